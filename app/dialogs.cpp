@@ -1,0 +1,80 @@
+#include "app/dialogs.h"
+
+#include <FL/Fl_Native_File_Chooser.H>
+#include <FL/fl_ask.H>
+
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+struct FltkDialogs : DialogBackend {
+  void message(const char* text) override { fl_message("%s", text); }
+  void alert(const char* text) override { fl_alert("%s", text); }
+  int choice(const char* text, const char* b0, const char* b1, const char* b2) override {
+    return fl_choice("%s", b0, b1, b2, text);
+  }
+  const char* input(const char* label, const char* deflt) override {
+    return fl_input("%s", deflt, label);
+  }
+  int choose_file(const char* title, int type, std::string& path) override {
+    Fl_Native_File_Chooser chooser(0);
+    chooser.title(title);
+    chooser.type(type == DLG_SAVE_FILE ? Fl_Native_File_Chooser::BROWSE_SAVE_FILE
+                                       : Fl_Native_File_Chooser::BROWSE_FILE);
+    int r = chooser.show();
+    if (r == 0) path = chooser.filename() ? chooser.filename() : "";
+    return r;
+  }
+};
+
+FltkDialogs fltk_dialogs;
+DialogBackend* backend = &fltk_dialogs;
+
+std::string vformat(const char* fmt, va_list ap) {
+  va_list ap2;
+  va_copy(ap2, ap);
+  int n = vsnprintf(nullptr, 0, fmt, ap2);
+  va_end(ap2);
+  if (n < 0) return std::string();
+  std::vector<char> buf(static_cast<size_t>(n) + 1);
+  vsnprintf(buf.data(), buf.size(), fmt, ap);
+  return std::string(buf.data(), static_cast<size_t>(n));
+}
+
+}  // namespace
+
+void dlg_set_backend(DialogBackend* b) { backend = b ? b : &fltk_dialogs; }
+
+void dlg_message(const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  std::string s = vformat(fmt, ap);
+  va_end(ap);
+  backend->message(s.c_str());
+}
+
+void dlg_alert(const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  std::string s = vformat(fmt, ap);
+  va_end(ap);
+  backend->alert(s.c_str());
+}
+
+int dlg_choice(const char* fmt, const char* b0, const char* b1, const char* b2, ...) {
+  va_list ap;
+  va_start(ap, b2);
+  std::string s = vformat(fmt, ap);
+  va_end(ap);
+  return backend->choice(s.c_str(), b0, b1, b2);
+}
+
+const char* dlg_input(const char* label, const char* deflt) {
+  return backend->input(label, deflt);
+}
+
+int dlg_choose_file(const char* title, int type, std::string& path) {
+  return backend->choose_file(title, type, path);
+}

@@ -1,0 +1,32 @@
+// The one seam through which the program talks to the user in modal dialogs and the
+// file chooser. Production shows the FLTK dialogs; a test installs its own backend to
+// answer them and to read the exact text shown.
+#pragma once
+#include <string>
+
+struct DialogBackend {
+  virtual ~DialogBackend() = default;
+  virtual void message(const char* text) = 0;
+  virtual void alert(const char* text) = 0;
+  // Buttons b0..b2 (b2 may be null); returns the index of the pressed button.
+  virtual int choice(const char* text, const char* b0, const char* b1, const char* b2) = 0;
+  // Returns the confirmed text, or null when cancelled. The text stays valid until the
+  // next call.
+  virtual const char* input(const char* label, const char* deflt) = 0;
+  // type: 0 open an existing file, 1 save a file. Returns 0 when a file was chosen and
+  // stores its path in `path`, 1 when cancelled, -1 on failure.
+  virtual int choose_file(const char* title, int type, std::string& path) = 0;
+};
+
+enum { DLG_OPEN_FILE = 0, DLG_SAVE_FILE = 1 };
+
+// Installs a backend; null restores the FLTK dialogs.
+void dlg_set_backend(DialogBackend* b);
+
+// printf-style wrappers of fl_message, fl_alert, fl_choice and fl_input.
+void dlg_message(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void dlg_alert(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+int dlg_choice(const char* fmt, const char* b0, const char* b1, const char* b2, ...)
+    __attribute__((format(printf, 1, 5)));
+const char* dlg_input(const char* label, const char* deflt);
+int dlg_choose_file(const char* title, int type, std::string& path);

@@ -1,0 +1,64 @@
+#include "app/menu.h"
+
+#include "commands/commands.h"
+
+// The whole command vocabulary in the toolkit's flat submenu layout: a submenu title,
+// its items, then an empty item that ends the submenu.
+Fl_Menu_Item menu_mmenu[56] = {
+    {"&Datei", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 16, 0},  // 0
+    {"&Neu", FL_CTRL + 'n', 0, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 1
+    {"&Oeffnen...", FL_CTRL + 'o', 0, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 2
+    {"Schl&ießen", FL_CTRL + 'w', 0, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 3
+    {"&Speichern...", FL_CTRL + 's', 0, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 4
+    {"Speichern &unter...", FL_CTRL + FL_SHIFT + 's', 0, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 5
+    {"P&rojekt öffnen...", 0, 0, 0, FL_MENU_INACTIVE | FL_MENU_INVISIBLE, FL_NORMAL_LABEL, 0, 14, 0},  // 6
+    {"Projekt s&chließen...", 0, 0, 0, FL_MENU_INACTIVE | FL_MENU_INVISIBLE, FL_NORMAL_LABEL, 0, 14, 0},  // 7
+    {"Letzte Proje&kte...", 0, 0, 0, FL_MENU_INACTIVE | FL_MENU_INVISIBLE, FL_NORMAL_LABEL, 0, 14, 0},  // 8
+    {"Neues &Projekt...", 0, 0, 0, FL_MENU_INACTIVE | FL_MENU_INVISIBLE, FL_NORMAL_LABEL, 0, 14, 0},  // 9
+    {"&Letzte Dateien...", 0, 0, 0, FL_MENU_INACTIVE, FL_NORMAL_LABEL, 0, 14, 0},  // 10
+    {"&Beenden", 0, 0, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 11
+    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 12
+    {"&Bearbeiten", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 16, 0},  // 13
+    {"Auss&chneiden", FL_CTRL + 'x', 0, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 14
+    {"&Kopieren", FL_CTRL + 'c', 0, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 15
+    {"&Einfügen", FL_CTRL + 'v', 0, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 16
+    {"&Suchen...", FL_CTRL + 'f', 0, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 17
+    {"E&rsetzen...", FL_CTRL + 'f', 0, 0, FL_MENU_INACTIVE, FL_NORMAL_LABEL, 0, 14, 0},  // 18
+    {"Rueckgä&ngig", FL_CTRL + 'z', 0, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 19
+    {"&Wiederherstellen", FL_CTRL + 'y', 0, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 20
+    {"&Uebersetzen", 0, 0, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 21
+    {"&Make", 0, 0, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 22
+    {"&Clean", 0, 0, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 23
+    {"&Download", 0, 0, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 24
+    {"Shell", 0, 0, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 25
+    {"De&bug", 0, 0, 0, FL_MENU_INACTIVE, FL_NORMAL_LABEL, 0, 14, 0},  // 26
+    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 27
+    {"&Einstellungen", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 14, 0},  // 28
+    {"Syntaxhighligth", 0, menu_syntax_cb, 0, FL_MENU_TOGGLE, FL_NORMAL_LABEL, 0, 14, 0},  // 29
+    {"Zeilennummern", 0, 0, 0, FL_MENU_INACTIVE | FL_MENU_TOGGLE | FL_MENU_VALUE, FL_NORMAL_LABEL, 0, 14, 0},  // 30
+    {"Intel-Hex", 0, 0, 0, FL_MENU_INACTIVE | FL_MENU_TOGGLE, FL_NORMAL_LABEL, 0, 14, 0},  // 31
+    {"&Zu Zeile", 0, 0, 0, FL_MENU_INACTIVE | FL_MENU_INVISIBLE, FL_NORMAL_LABEL, 0, 14, 0},  // 32
+    {"&Sonstiges", 0, 0, 0, FL_MENU_INACTIVE | FL_MENU_INVISIBLE, FL_NORMAL_LABEL, 0, 14, 0},  // 33
+    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 34
+    {"&Funktionen", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 14, 0},  // 35
+    {"&Lesezeichen", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 14, 0},  // 36
+    {"&Rückwärts", FL_CTRL + FL_SHIFT + 'r', cb_Zur, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 37
+    {"&Vorwärts", FL_CTRL + FL_SHIFT + 'v', cb_Vorw, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 38
+    {"&Umschalten", FL_CTRL + 't', cb_LZToggle, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 39
+    {"&Liste", 0, 0, 0, FL_MENU_INACTIVE, FL_NORMAL_LABEL, 0, 14, 0},  // 40
+    {"&Alle löschen", 0, cb_LZAll, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 41
+    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 42
+    {"&Schlüsselworte", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 14, 0},  // 43
+    {"&SFR", 0, 0, 0, FL_MENU_INACTIVE, FL_NORMAL_LABEL, 0, 14, 0},  // 44
+    {"S&Bit", 0, 0, 0, FL_MENU_INACTIVE, FL_NORMAL_LABEL, 0, 14, 0},  // 45
+    {"&Mnemonic", 0, 0, 0, FL_MENU_INACTIVE, FL_NORMAL_LABEL, 0, 14, 0},  // 46
+    {"&C-Keyword", 0, 0, 0, FL_MENU_INACTIVE, FL_NORMAL_LABEL, 0, 14, 0},  // 47
+    {"&Direktive", 0, 0, 0, FL_MENU_INACTIVE, FL_NORMAL_LABEL, 0, 14, 0},  // 48
+    {"&ASM-Direktive", 0, 0, 0, FL_MENU_INACTIVE, FL_NORMAL_LABEL, 0, 14, 0},  // 49
+    {"C-&Types", 0, 0, 0, FL_MENU_INACTIVE, FL_NORMAL_LABEL, 0, 14, 0},  // 50
+    {"&Variable", 0, 0, 0, FL_MENU_INACTIVE, FL_NORMAL_LABEL, 0, 14, 0},  // 51
+    {"&Label", 0, 0, 0, FL_MENU_INACTIVE, FL_NORMAL_LABEL, 0, 14, 0},  // 52
+    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 53
+    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 54
+    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 55
+};

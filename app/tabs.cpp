@@ -1,0 +1,113 @@
+#include <FL/Fl.H>
+#include <FL/filename.H>
+
+#include <cstring>
+
+#include "app/app.h"
+#include "editor/MyEdi.h"
+#include "editor/bookmarks.h"
+#include "editor/textfile.h"
+#include "highlight/upkeep.h"
+
+void NeuEdiTab(const char* t, const PreloadedText* pre) {
+  MyEdi* e = new MyEdi(30, 50, win_app->w() - 30, win_app->h() - 76, t);
+  ae = e;
+  e->selection_color(0);
+  e->labelsize(16);
+  e->labelcolor(FL_BLACK);
+  e->textfont(4);
+  e->textsize(16);
+  e->hide();
+  e->linenumber_width(45);
+  e->linenumber_format("%04d");
+
+  txtbuf = new Fl_Text_Buffer();
+  e->buffer(txtbuf);
+  txtbuf->tab_distance(4);
+
+  stlbuf = new Fl_Text_Buffer();
+  e->SetStilbuf(stlbuf);
+
+  // The whole file goes into the buffer in one insert. A file that cannot be read
+  // gives an empty document.
+  if (pre) {
+    txtbuf->text(pre->text.c_str());
+    e->iEncoding = pre->iEncoding;
+  } else {
+    TextFile tf;
+    if (ReadTextFile(filename, tf) == READ_OK) {
+      txtbuf->text(tf.text.c_str());
+      e->iEncoding = tf.encoding;
+    }
+  }
+
+  e->copy_label(t);
+  tbs->add(e);
+  tbs->value(e);
+  SetWTitel();
+
+  txtbuf->add_modify_callback(changed_cb, e);
+  // The style buffer holds one letter per text byte from the start and follows
+  // every change, also before the document has a name.
+  style_fill_plain(stlbuf, txtbuf->length());
+  txtbuf->add_modify_callback(style_update, e);
+  e->bStyleUpdate = true;
+  tbs->end();
+}
+
+void SetWTitel() {
+  MyEdi* e = static_cast<MyEdi*>(tbs->value());
+  char cBuf[300];
+  size_t n = strnlen(cTitel, 280);
+  memcpy(cBuf, cTitel, n);
+  size_t m = strnlen(e->FPath, sizeof cBuf - 1 - n);
+  memcpy(cBuf + n, e->FPath, m);
+  cBuf[n + m] = 0;
+  win_app->copy_label(cBuf);
+  strncpy(filename, e->FPath, sizeof filename - 1);
+  filename[sizeof filename - 1] = 0;
+  tbs->redraw();
+  e->labelcolor(24);
+}
+
+void SetTabColour() {
+  tbs->labelcolor(ae && ae->GetFlag(EF_MODIFIED) ? FL_RED : FL_BLACK);
+}
+
+void SetSyntaxMark(bool on) {
+  Fl_Menu_Item* item = const_cast<Fl_Menu_Item*>(mmenu->find_item(SYNTAX_ITEM_PATH));
+  if (!item) return;
+  if (on) item->set();
+  else item->clear();
+}
+
+void cb_tbs(Fl_Widget*, void*) {
+  MyEdi* e = static_cast<MyEdi*>(tbs->value());
+  if (!e) return;
+  ae = e;
+  SetSyntaxMark(e->GetFlag(EF_HIGHLIGHT));
+  SetWTitel();
+  txtbuf = e->buffer();
+  stlbuf = e->GetStilbuf();
+  e->copy_label(fl_filename_name(e->FPath));
+  SetTabColour();
+  if (e->GetFlag(EF_HIGHLIGHT)) {
+    style_init();
+    AttachStyle(e);
+  }
+  Fl::focus(e);
+  e->handle(FL_KEYUP);
+  LZMarkAll(e);
+  tbs->redraw();
+}
+
+void GetFName(char* cName) {
+  const char* slash = strrchr(filename, '/');
+  if (!slash) {
+    cName[0] = 0;
+    return;
+  }
+  size_t n = static_cast<size_t>(slash - filename);
+  memcpy(cName, filename, n);
+  cName[n] = 0;
+}

@@ -1,0 +1,91 @@
+#include "editor/MyEdi.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/app.h"
+#include "editor/bookmarks.h"
+#include "highlight/upkeep.h"
+
+MyEdi::MyEdi(int X, int Y, int W, int H, const char* l)
+    : Fl_Text_Editor(X, Y, W, H, l),
+      iEFlags(0),
+      changed(0),
+      iZeile(0),
+      iSpalte(0),
+      stilbuf(nullptr),
+      iPos(0),
+      loading(0) {
+  strncpy(FPath, filename, sizeof FPath - 1);
+  FPath[sizeof FPath - 1] = 0;
+  FName[0] = 0;
+  SetFlag(EF_MODIFIED, 0);
+  iEFlags = EF_CREATED;
+}
+
+MyEdi::~MyEdi() {}
+
+// Flags are looked for in the order 4, 16, 8, 3; only the first one present acts.
+void MyEdi::SetFlag(int iFlag, int iWert) {
+  int bit = 0;
+  if (iFlag & EF_HIGHLIGHT) bit = EF_HIGHLIGHT;
+  else if (iFlag & EF_MODIFIED) bit = EF_MODIFIED;
+  else if (iFlag & EF_CREATED) bit = EF_CREATED;
+  if (bit) {
+    iEFlags &= ~bit;
+    if (iWert) iEFlags |= bit;
+  } else if (iFlag & EF_KIND) {
+    iEFlags &= ~EF_KIND;
+    if (iWert) iEFlags |= iWert;
+  }
+}
+
+int MyEdi::GetFlag(int iFlag) const {
+  if ((iFlag & EF_HIGHLIGHT) && (iEFlags & EF_HIGHLIGHT)) return 1;
+  if ((iFlag & EF_MODIFIED) && (iEFlags & EF_MODIFIED)) return 1;
+  if ((iFlag & EF_CREATED) && (iEFlags & EF_CREATED)) return 1;
+  if (iFlag & EF_KIND) return iEFlags & EF_KIND;
+  return 0;
+}
+
+void MyEdi::UpdateStatus() {
+  iPos = insert_position();
+  int line = 0, col = 0;
+  if (!position_to_linecol(iPos, &line, &col)) {
+    // The cursor's line is scrolled out of view: the toolkit gives no line (shown as 0),
+    // the column is counted from the start of the cursor's line.
+    line = 0;
+    if (buffer()) col = buffer()->count_displayed_characters(buffer()->line_start(iPos), iPos);
+  }
+  SetZeile(line);
+  SetSpalte(col);
+  char cBuf[32];
+  snprintf(cBuf, sizeof cBuf, "%d", line);
+  if (foZeile) foZeile->value(cBuf);
+  snprintf(cBuf, sizeof cBuf, "%d", col + 1);
+  if (foSpalte) foSpalte->value(cBuf);
+}
+
+int MyEdi::handle(int event) {
+  if (event == FL_KEYUP || event == FL_RELEASE) {
+    UpdateStatus();
+    // A bracket without partner stays selected in black; the event goes on unchanged.
+    Klammerpaar();
+  }
+  return Fl_Text_Editor::handle(event);
+}
+
+void changed_cb(int pos, int nInserted, int nDeleted, int, const char*, void* v) {
+  MyEdi* e = static_cast<MyEdi*>(v);
+  AttachStyle(e);
+  if (!e->GetFlag(EF_MODIFIED) && (nInserted || nDeleted) && e->loading == 0)
+    e->SetFlag(EF_MODIFIED, 1);
+  if (e->GetFlag(EF_MODIFIED)) {
+    tbs->labelcolor(FL_RED);
+    LZShift(e, pos, nInserted, nDeleted);
+    LZMarkAll(e);
+  } else {
+    tbs->labelcolor(FL_BLACK);
+  }
+  tbs->redraw();
+}

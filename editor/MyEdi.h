@@ -1,0 +1,62 @@
+// The editor widget of one document: the toolkit's text editor plus the document's
+// flags, style buffer, bookmarks, path and base name.
+#pragma once
+#include <FL/Fl_Text_Editor.H>
+
+#include <vector>
+
+// Masks of the flags word.
+enum {
+  EF_KIND = 3,        // file kind: 0 unknown, 1 assembler, 2 C, 3 header
+  EF_HIGHLIGHT = 4,   // the document is syntax-highlighted
+  EF_CREATED = 8,     // set by the constructor
+  EF_MODIFIED = 16,   // changed since loaded or last saved
+};
+
+enum { KIND_NONE = 0, KIND_ASM = 1, KIND_C = 2, KIND_HEADER = 3 };
+
+class MyEdi : public Fl_Text_Editor {
+  int iEFlags;
+  int changed;
+  int iZeile;
+  int iSpalte;
+  Fl_Text_Buffer* stilbuf;
+
+ public:
+  struct sLZ {
+    int iPos;     // byte position of the marked character
+    char cStyle;  // style byte that was there when the bookmark was set
+  };
+  std::vector<sLZ> vLZArr;
+  char FPath[256];
+  char FName[128];
+  int iPos;
+  int loading;
+
+  // Document state beyond the flags word.
+  bool bUnnamed = false;       // made by New: Save asks for a name first
+  bool bStyleUpdate = false;   // style_update is registered on the text buffer
+  int iEncoding = 0;           // encoding the file came in (see editor/textfile.h)
+
+  MyEdi(int X, int Y, int W, int H, const char* l);
+  ~MyEdi() override;
+  int handle(int event) override;
+
+  void SetFlag(int iFlag, int iWert);
+  int GetFlag(int iFlag) const;
+  void SetZeile(int iZ) { iZeile = iZ; }
+  void SetSpalte(int iZ) { iSpalte = iZ; }
+  int GetZeile() const { return iZeile; }
+  int GetSpalte() const { return iSpalte; }
+  void SetStilbuf(Fl_Text_Buffer* sPtr) { stilbuf = sPtr; }
+  Fl_Text_Buffer* GetStilbuf() const { return stilbuf; }
+  int Klammerpaar();
+
+  // Writes the cursor's line and column into the status fields.
+  void UpdateStatus();
+};
+
+// Modify callback of every document's text buffer: modified flag, tab label colour,
+// bookmark upkeep. `v` is the document's editor.
+void changed_cb(int pos, int nInserted, int nDeleted, int nRestyled, const char* deletedText,
+                void* v);

@@ -1,0 +1,94 @@
+#include "highlight/upkeep.h"
+
+#include <FL/Fl_Menu_.H>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/app.h"
+#include "editor/MyEdi.h"
+#include "editor/bookmarks.h"
+#include "highlight/styletable.h"
+#include "highlight/tokenizer.h"
+
+void style_parse(const char* text, char* style, int length) {
+  style_parse(text, style, length, ae ? ae->GetFlag(EF_KIND) : 0,
+              ae ? ae->GetFlag(EF_HIGHLIGHT) : 0);
+}
+
+void style_unfinished_cb(int, void*) {}
+
+void AttachStyle(MyEdi* e) {
+  e->highlight_data(stlbuf, styletable, 14, 'A', style_unfinished_cb, nullptr);
+}
+
+void style_fill_plain(Fl_Text_Buffer* sb, int n) {
+  std::string plain(static_cast<size_t>(n), 'A');
+  sb->text(plain.c_str());
+}
+
+void style_init() {
+  if (!txtbuf || !stlbuf) return;
+  int n = txtbuf->length();
+  char* text = txtbuf->text();
+  std::string style(static_cast<size_t>(n), 'A');
+  // A whole-document pass starts at the first byte, where no comment can be open,
+  // whatever an earlier pass over another text left behind.
+  siMod = 0;
+  if (ae && ae->GetFlag(EF_HIGHLIGHT)) style_parse(text, &style[0], n);
+  free(text);
+  stlbuf->text(style.c_str());
+}
+
+// Styles [start, end) of editor `e`'s text and writes the letters back. Returns the
+// letter of the range's last character before styling (0 for an empty range), and in
+// `after` the one it has now.
+static char Restyle(MyEdi* e, int start, int end, char* after) {
+  Fl_Text_Buffer* tb = e->buffer();
+  Fl_Text_Buffer* sb = e->GetStilbuf();
+  char* text = tb->text_range(start, end);
+  char* style = sb->text_range(start, end);
+  int n = end - start;
+  char last = n > 0 ? style[n - 1] : 0;
+  style_parse(text, style, n, e->GetFlag(EF_KIND), e->GetFlag(EF_HIGHLIGHT));
+  if (after) *after = n > 0 ? style[n - 1] : 0;
+  sb->replace(start, end, style, n);
+  e->redisplay_range(start, end);
+  free(text);
+  free(style);
+  return last;
+}
+
+void style_update(int pos, int nInserted, int nDeleted, int, const char*, void* cbArg) {
+  if (nInserted == 0 && nDeleted == 0) return;
+  MyEdi* e = static_cast<MyEdi*>(cbArg);
+  Fl_Text_Buffer* tb = e->buffer();
+  Fl_Text_Buffer* sb = e->GetStilbuf();
+  if (!tb || !sb) return;
+
+  if (nInserted > 0) {
+    std::string fresh(static_cast<size_t>(nInserted), 'A');
+    sb->replace(pos, pos + nDeleted, fresh.data(), nInserted);
+  } else {
+    sb->remove(pos, pos + nDeleted);
+  }
+
+  int start = tb->line_start(pos);
+  int end = tb->line_end(pos + nInserted);
+  char after = 0;
+  char last = Restyle(e, start, end, &after);
+  if (start == end || after != last) Restyle(e, start, tb->length(), nullptr);
+}
+
+void menu_syntax_cb(Fl_Widget* w, void*) {
+  Fl_Menu_* menu = static_cast<Fl_Menu_*>(w);
+  const Fl_Menu_Item* item = menu ? menu->find_item(SYNTAX_ITEM_PATH) : nullptr;
+  if (!item || !ae) return;
+  ae->SetFlag(EF_HIGHLIGHT, 0);
+  if (item->value()) ae->SetFlag(EF_HIGHLIGHT, 1);
+  AttachStyle(ae);
+  style_init();
+  LZMarkAll(ae);
+  ae->redraw();
+}
