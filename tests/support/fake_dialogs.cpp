@@ -1,0 +1,41 @@
+#include "support/fake_dialogs.h"
+
+std::vector<std::string> FakeDialogs::Texts(const std::string& kind) const {
+  std::vector<std::string> v;
+  for (const ShownDialog& d : shown)
+    if (d.kind == kind) v.push_back(d.text);
+  return v;
+}
+
+void FakeDialogs::message(const char* text) { shown.push_back({"message", text, ""}); }
+
+void FakeDialogs::alert(const char* text) { shown.push_back({"alert", text, ""}); }
+
+int FakeDialogs::choice(const char* text, const char* b0, const char* b1, const char* b2) {
+  std::string buttons = std::string(b0 ? b0 : "") + "|" + (b1 ? b1 : "") + (b2 ? std::string("|") + b2 : "");
+  shown.push_back({"choice", text, buttons});
+  if (choices.empty()) return 0;
+  int r = choices.front();
+  choices.pop_front();
+  return r;
+}
+
+const char* FakeDialogs::input(const char* label, const char* deflt) {
+  shown.push_back({"input", label, deflt ? deflt : ""});
+  if (inputs.empty()) return nullptr;
+  const char* r = inputs.front();
+  inputs.pop_front();
+  if (!r) return nullptr;
+  input_text_ = r;
+  return input_text_.c_str();
+}
+
+int FakeDialogs::choose_file(const char* title, int type, std::string& path) {
+  shown.push_back({"file", title, type == DLG_SAVE_FILE ? "save" : "open"});
+  if (files.empty()) return 1;
+  std::string f = files.front();
+  files.pop_front();
+  if (f.empty()) return 1;
+  path = f;
+  return 0;
+}

@@ -1,0 +1,36 @@
+// Answers the program's dialogs in tests and records every text shown.
+#pragma once
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "app/dialogs.h"
+
+struct ShownDialog {
+  std::string kind;  // "message", "alert", "choice", "input", "file"
+  std::string text;  // formatted text, input label or chooser title
+  std::string extra; // buttons of a choice ("Nein|Ja"), default of an input, chooser type
+};
+
+class FakeDialogs : public DialogBackend {
+ public:
+  FakeDialogs() { dlg_set_backend(this); }
+  ~FakeDialogs() override { dlg_set_backend(nullptr); }
+
+  std::vector<ShownDialog> shown;
+  std::deque<int> choices;                // answers to choice(); default 0
+  std::deque<const char*> inputs;         // answers to input(); null cancels; default cancel
+  std::deque<std::string> files;          // chosen paths; "" cancels; default cancel
+
+  // Texts of all dialogs of one kind, in order.
+  std::vector<std::string> Texts(const std::string& kind) const;
+
+  void message(const char* text) override;
+  void alert(const char* text) override;
+  int choice(const char* text, const char* b0, const char* b1, const char* b2) override;
+  const char* input(const char* label, const char* deflt) override;
+  int choose_file(const char* title, int type, std::string& path) override;
+
+ private:
+  std::string input_text_;
+};

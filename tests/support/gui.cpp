@@ -1,0 +1,85 @@
+#include "support/gui.h"
+
+#include <FL/Fl.H>
+#include <FL/filename.H>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "app/app.h"
+#include "editor/MyEdi.h"
+
+void StartApp() {
+  ASSERT_NE(getenv("DISPLAY"), nullptr) << "the GUI tests need a display (scripts/test.sh starts Xvfb)";
+  BuildMainWindow();
+  char arg0[] = "quarzwerk";
+  char* argv[] = {arg0, nullptr};
+  win_app->show(1, argv);
+  Pump(0.2);
+}
+
+void Pump(double seconds) {
+  Fl::flush();
+  double until = seconds;
+  // Fl::wait returns early when events arrive; keep going for the whole period.
+  for (int i = 0; i < 200 && until > 0; ++i) {
+    Fl::wait(0.01);
+    until -= 0.01;
+  }
+  Fl::flush();
+}
+
+TempDir::TempDir(const char* name_part) {
+  std::string tmpl = std::string("/tmp/") + name_part + "-XXXXXX";
+  std::vector<char> buf(tmpl.begin(), tmpl.end());
+  buf.push_back(0);
+  char* p = mkdtemp(buf.data());
+  if (p) path_ = p;
+}
+
+TempDir::~TempDir() {
+  if (path_.size() > 5) {
+    std::string cmd = "chmod -R u+w '" + path_ + "' 2>/dev/null; rm -rf '" + path_ + "'";
+    if (system(cmd.c_str()) != 0) { /* best effort */ }
+  }
+}
+
+void WriteFile(const std::string& path, const std::string& content) {
+  std::ofstream f(path, std::ios::binary);
+  f << content;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+bool FileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+MyEdi* OpenTab(const std::string& path) {
+  strncpy(filename, path.c_str(), sizeof filename - 1);
+  filename[sizeof filename - 1] = 0;
+  NeuEdiTab(fl_filename_name(filename));
+  return ae;
+}
+
+std::string Text() {
+  char* t = txtbuf->text();
+  std::string s(t);
+  free(t);
+  return s;
+}
+
+std::string Styles() {
+  char* t = stlbuf->text();
+  std::string s(t);
+  free(t);
+  return s;
+}

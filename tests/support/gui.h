@@ -1,0 +1,32 @@
+// Test helpers: the real main window under the test display, temporary folders, files.
+#pragma once
+#include <string>
+
+class MyEdi;
+
+// Builds the main window and shows it, as start-up does. Once per process.
+void StartApp();
+// Lets the toolkit process pending events and redraws (a few rounds).
+void Pump(double seconds = 0.05);
+
+// A fresh temporary folder, removed with everything in it when the object goes.
+class TempDir {
+ public:
+  explicit TempDir(const char* name_part = "qw");
+  ~TempDir();
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+void WriteFile(const std::string& path, const std::string& content);
+std::string ReadFile(const std::string& path);
+bool FileExists(const std::string& path);
+
+// Creates a document for `path` the way Open does up to the tab (reads the file).
+MyEdi* OpenTab(const std::string& path);
+// Text and styles of the active document.
+std::string Text();
+std::string Styles();
