@@ -16,8 +16,11 @@ void cb_win_app(Fl_Widget*, void*) {
   if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
 }
 
+// The tool-bar images live for the whole run.
+static Fl_Pixmap** images;
+
 void BuildMainWindow() {
-  Fl_Pixmap** images = CreateToolbarImages();
+  images = CreateToolbarImages();
 
   win_app = new Fl_Double_Window(792, 593, "Quarzwerk - ");
   win_app->labelsize(18);

@@ -1,0 +1,30 @@
+// Cut, copy, paste, undo and redo on the document of the current tab.
+#include "app/app.h"
+#include "commands/commands.h"
+#include "editor/MyEdi.h"
+
+static MyEdi* CurrentEditor() { return tbs ? static_cast<MyEdi*>(tbs->value()) : nullptr; }
+
+void cb_Auss(Fl_Widget*, void*) {
+  if (MyEdi* e = CurrentEditor()) Fl_Text_Editor::kf_cut(0, e);
+}
+
+void cb_Kopieren(Fl_Widget*, void*) {
+  if (MyEdi* e = CurrentEditor()) Fl_Text_Editor::kf_copy(0, e);
+}
+
+void cb_Einf(Fl_Widget*, void*) {
+  if (MyEdi* e = CurrentEditor()) Fl_Text_Editor::kf_paste(0, e);
+}
+
+// The cursor position that belongs to the restored text is not applied: the view
+// stays where it is.
+void cb_Rueckg(Fl_Widget*, void*) {
+  int iCPos = 0;
+  if (MyEdi* e = CurrentEditor()) e->buffer()->undo(&iCPos);
+}
+
+void cb_Wiederherstellen(Fl_Widget*, void*) {
+  int iCPos = 0;
+  if (MyEdi* e = CurrentEditor()) e->buffer()->redo(&iCPos);
+}

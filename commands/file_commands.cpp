@@ -1,0 +1,223 @@
+// New, Open, Close, Save, Save as and Quit.
+#include <FL/Fl.H>
+#include <FL/filename.H>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/app.h"
+#include "app/dialogs.h"
+#include "commands/commands.h"
+#include "editor/MyEdi.h"
+#include "editor/textfile.h"
+#include "highlight/upkeep.h"
+
+namespace {
+
+// Paths must fit the 256-byte path fields whole: a cut path would later save a
+// different file.
+bool PathFits(const std::string& path) {
+  if (path.size() < sizeof filename) return true;
+  dlg_message("Pfad zu lang:\n%s", path.c_str());
+  return false;
+}
+
+void CopyPath(char* dst, const std::string& src) {
+  strncpy(dst, src.c_str(), 255);
+  dst[255] = 0;
+}
+
+// Asks for a file with the chooser. False when cancelled, failed or too long.
+bool ChoosePath(const char* title, int type, std::string& path) {
+  if (dlg_choose_file(title, type, path) != 0) {
+    dlg_message("Leider nicht!");
+    return false;
+  }
+  return PathFits(path);
+}
+
+// Base name: the file name without its extension (cut at the last '.').
+void SetBaseName(MyEdi* e, const char* path) {
+  strncpy(e->FName, fl_filename_name(path), sizeof e->FName - 1);
+  e->FName[sizeof e->FName - 1] = 0;
+  char* dot = strrchr(e->FName, '.');
+  if (dot) *dot = 0;
+}
+
+// Writes the text of `e` to `path` in the encoding its file came in. Reports a
+// failure and returns false; the document stays as it was.
+bool WriteDocument(MyEdi* e, const char* path) {
+  Fl_Text_Buffer* tb = e->buffer();
+  char* text = tb->text();
+  std::string bytes;
+  bool representable = EncodeText(text, strlen(text), e->iEncoding, bytes);
+  free(text);
+  if (!representable) {
+    dlg_alert("Zeichen in --%s-- nicht darstellbar, Datei nicht gespeichert!", path);
+    return false;
+  }
+  if (!WriteFileBytes(path, bytes)) {
+    dlg_alert("Datei --%s-- konnte nicht gespeichert werden!", path);
+    return false;
+  }
+  return true;
+}
+
+void MarkSaved(MyEdi* e) {
+  e->SetFlag(EF_MODIFIED, 0);
+  if (e == tbs->value()) tbs->labelcolor(FL_BLACK);
+  tbs->redraw();
+}
+
+// File kind and highlighting of the active document from the first letter of its
+// extension, then its style buffer rebuilt and attached.
+void DeriveKind() {
+  if (!ae->bStyleUpdate) {
+    txtbuf->add_modify_callback(style_update, ae);
+    ae->bStyleUpdate = true;
+    style_init();
+  }
+  const char* name = fl_filename_name(filename);
+  const char* dot = strrchr(name, '.');
+  if (dot) {
+    ae->SetFlag(EF_KIND, KIND_NONE);
+    ae->SetFlag(EF_HIGHLIGHT, 0);
+    switch (dot[1] & 0xDF) {
+      case 'A': ae->SetFlag(EF_KIND, KIND_ASM); ae->SetFlag(EF_HIGHLIGHT, 1); break;
+      case 'C': ae->SetFlag(EF_KIND, KIND_C); ae->SetFlag(EF_HIGHLIGHT, 1); break;
+      case 'H': ae->SetFlag(EF_KIND, KIND_HEADER); break;
+    }
+    style_init();
+    AttachStyle(ae);
+  }
+  SetSyntaxMark(ae->GetFlag(EF_HIGHLIGHT));
+  tbs->redraw();
+}
+
+bool SaveDocumentAs(MyEdi* e) {
+  std::string path;
+  if (!ChoosePath("Datei speichern", DLG_SAVE_FILE, path)) return false;
+  if (!WriteDocument(e, path.c_str())) return false;
+  CopyPath(e->FPath, path);
+  e->copy_label(fl_filename_name(e->FPath));
+  e->bUnnamed = false;
+  SetBaseName(e, e->FPath);
+  MarkSaved(e);
+  SetWTitel();
+  DeriveKind();
+  return true;
+}
+
+// Saves `e` under its path; a document that has no name yet gets one first.
+bool SaveDocument(MyEdi* e) {
+  if (e->bUnnamed) {
+    // Save as works on the active document; show the one that is being named.
+    if (e != tbs->value()) {
+      tbs->value(e);
+      cb_tbs(tbs, nullptr);
+    }
+    return SaveDocumentAs(e);
+  }
+  if (!WriteDocument(e, e->FPath)) return false;
+  MarkSaved(e);
+  return true;
+}
+
+// Offers to save a modified document. False when the user wanted it saved and that
+// did not happen: the caller must not go on and lose the text.
+bool PromptSave(MyEdi* e) {
+  if (!e->GetFlag(EF_MODIFIED)) return true;
+  int answer = dlg_choice("%s\n\nDatei geändert! Jetzt speichern?", "Nein", "Ja", nullptr, e->FPath);
+  if (answer != 1) return true;
+  return SaveDocument(e);
+}
+
+}  // namespace
+
+void cb_Neu(Fl_Widget*, void*) {
+  char dir[256];
+  if (ae) GetFName(dir);
+  else strcpy(dir, filename);  // the start directory
+  std::string path = dir[0] || filename[0] == '/' ? std::string(dir) + "/neu.txt" : "neu.txt";
+  if (!PathFits(path)) return;
+  CopyPath(filename, path);
+  PreloadedText empty;
+  NeuEdiTab("neu.txt", &empty);
+  ae->bUnnamed = true;
+  tbs->labelcolor(FL_BLACK);
+  SetSyntaxMark(false);
+  tbs->redraw();
+  tbs->end();
+}
+
+void cb_Oeffnen(Fl_Widget*, void*) {
+  std::string path;
+  if (!ChoosePath("Datei oeffnen", DLG_OPEN_FILE, path)) return;
+  TextFile file;
+  if (ReadTextFile(path.c_str(), file) == READ_HAS_NUL) {
+    dlg_message("Datei --%s-- enthält Nullbytes und wird nicht geöffnet.", path.c_str());
+    return;
+  }
+  CopyPath(filename, path);
+  PreloadedText pre;
+  pre.text = std::move(file.text);
+  pre.iEncoding = file.encoding;
+  NeuEdiTab(fl_filename_name(filename), &pre);
+  SetBaseName(ae, filename);
+  tbs->labelcolor(FL_BLACK);
+  DeriveKind();
+}
+
+void cb_Schl(Fl_Widget*, void*) {
+  MyEdi* e = static_cast<MyEdi*>(tbs->value());
+  if (e && !PromptSave(e)) return;
+  if (tbs->children() < 2) {
+    dlg_message("Letzter Tab darf nicht gelöscht werden.");
+    return;
+  }
+  tbs->remove(tbs->find(e));
+  Fl_Text_Buffer* tb = e->buffer();
+  Fl_Text_Buffer* sb = e->GetStilbuf();
+  delete e;  // the display unhooks itself from its buffer first
+  delete tb;
+  delete sb;
+
+  // The toolkit shows the last remaining tab when the shown one has gone.
+  MyEdi* next = static_cast<MyEdi*>(tbs->value());
+  if (!next) next = static_cast<MyEdi*>(tbs->child(tbs->children() - 1));
+  ae = next;
+  txtbuf = next->buffer();
+  stlbuf = next->GetStilbuf();
+  SetSyntaxMark(false);
+  if (next->GetFlag(EF_HIGHLIGHT)) {
+    SetSyntaxMark(true);
+    style_init();
+    AttachStyle(next);
+  }
+  tbs->value(next);
+  Fl::focus(next);
+  tbs->redraw();
+  tbs->show();
+  SetWTitel();
+  SetTabColour();
+}
+
+void cb_Speichern(Fl_Widget*, void*) {
+  MyEdi* e = static_cast<MyEdi*>(tbs->value());
+  if (e) SaveDocument(e);
+}
+
+void cb_Speichern1(Fl_Widget*, void*) {
+  MyEdi* e = static_cast<MyEdi*>(tbs->value());
+  if (e) SaveDocumentAs(e);
+}
+
+void cb_Beenden(Fl_Widget*, void*) {
+  for (int i = 0; i < tbs->children(); ++i) {
+    MyEdi* e = static_cast<MyEdi*>(tbs->child(i));
+    if (!PromptSave(e)) return;  // a text that could not be saved keeps the program open
+  }
+  Fl::hide_all_windows();
+  exit(0);
+}

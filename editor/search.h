@@ -1,0 +1,3 @@
+#pragma once
+// The last search text, shared by all documents.
+extern char suchtext[256];

@@ -1,0 +1,249 @@
+// The editor widget: flags, modified tracking, tab label colours, line and column,
+// and the tab switch.
+#include <FL/Fl.H>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/app.h"
+#include "editor/MyEdi.h"
+#include "support/gui.h"
+
+TEST(EditorFlags, SetAndGet) {
+  StartApp();
+  TempDir tmp;
+  MyEdi* e = OpenTab(tmp / "a.asm");
+  // A new editor: only flag 8.
+  EXPECT_EQ(e->GetFlag(8), 1);
+  EXPECT_EQ(e->GetFlag(3), 0);
+  EXPECT_EQ(e->GetFlag(4), 0);
+  EXPECT_EQ(e->GetFlag(16), 0);
+
+  struct Step {
+    const char* what;
+    int mask, value;
+    int kind, highlight, created, modified;  // expected afterwards
+  } steps[] = {
+      {"any nonzero value sets the highlighting flag", 4, 5, 0, 1, 1, 0},
+      {"kind 2", 3, 2, 2, 1, 1, 0},
+      {"modified", 16, 1, 2, 1, 1, 1},
+      {"kind 0 leaves the single bits", 3, 0, 0, 1, 1, 1},
+      {"kind 3", 3, 3, 3, 1, 1, 1},
+      {"kind 1 replaces kind 3", 3, 1, 1, 1, 1, 1},
+      {"mask 4+16 acts on 4 only", 4 | 16, 0, 1, 0, 1, 1},
+      {"mask 16+3 acts on 16 only", 16 | 3, 0, 1, 0, 1, 0},
+      {"flag 8 can be cleared", 8, 0, 1, 0, 0, 0},
+      {"an unknown mask changes nothing", 32, 1, 1, 0, 0, 0},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    e->SetFlag(s.mask, s.value);
+    EXPECT_EQ(e->GetFlag(3), s.kind);
+    EXPECT_EQ(e->GetFlag(4), s.highlight);
+    EXPECT_EQ(e->GetFlag(8), s.created);
+    EXPECT_EQ(e->GetFlag(16), s.modified);
+  }
+  // A combined mask answers the first flag that is set, in the order 4, 16, 8, kind.
+  e->SetFlag(16, 1);
+  EXPECT_EQ(e->GetFlag(4 | 16), 1);
+  EXPECT_EQ(e->GetFlag(4 | 3), 1);
+  e->SetFlag(16, 0);
+  EXPECT_EQ(e->GetFlag(4 | 3), 1);  // kind 1
+}
+
+TEST(Editor, NewTabTakesPathLoadsFileAndIsNotModified) {
+  StartApp();
+  TempDir tmp;
+  WriteFile(tmp / "blink.asm", "mov a,#1\n");
+  MyEdi* e = OpenTab(tmp / "blink.asm");
+  EXPECT_EQ(Text(), "mov a,#1\n");
+  EXPECT_STREQ(e->FPath, (tmp / "blink.asm").c_str());
+  EXPECT_STREQ(e->FName, "");
+  EXPECT_EQ(e->GetFlag(16), 0);
+  EXPECT_EQ(Styles().size(), Text().size());
+  EXPECT_EQ(std::string(win_app->label()), "Quarzwerk - " + tmp / "blink.asm");
+  EXPECT_STREQ(filename, (tmp / "blink.asm").c_str());
+  EXPECT_EQ(tbs->value(), e);
+  EXPECT_STREQ(e->label(), "blink.asm");
+  EXPECT_EQ(e->labelcolor(), 24u);
+  // Geometry follows the window; courier 16 with a four-digit line number column.
+  EXPECT_EQ(e->x(), 30);
+  EXPECT_EQ(e->y(), 50);
+  EXPECT_EQ(e->w(), win_app->w() - 30);
+  EXPECT_EQ(e->h(), win_app->h() - 76);
+  EXPECT_EQ(e->textfont(), 4);
+  EXPECT_EQ(e->textsize(), 16);
+  EXPECT_EQ(e->linenumber_width(), 45);
+  EXPECT_STREQ(e->linenumber_format(), "%04d");
+  EXPECT_EQ(txtbuf->tab_distance(), 4);
+  EXPECT_EQ(e->buffer(), txtbuf);
+  EXPECT_EQ(e->GetStilbuf(), stlbuf);
+
+  // An unreadable path (here a directory) gives an empty document.
+  MyEdi* d = OpenTab(tmp.path());
+  EXPECT_EQ(Text(), "");
+  EXPECT_EQ(d->GetFlag(16), 0);
+}
+
+TEST(Editor, EditsMarkModifiedAndTurnSelectedLabelRed) {
+  StartApp();
+  TempDir tmp;
+  WriteFile(tmp / "a.c", "int x;\n");
+  MyEdi* e = OpenTab(tmp / "a.c");
+  tbs->labelcolor(FL_BLACK);
+
+  // A change of the selection notifies without inserting or deleting anything.
+  txtbuf->select(0, 3);
+  EXPECT_EQ(e->GetFlag(16), 0);
+  EXPECT_EQ(tbs->labelcolor(), FL_BLACK);
+
+  txtbuf->insert(0, "x");
+  EXPECT_EQ(e->GetFlag(16), 1);
+  EXPECT_EQ(tbs->labelcolor(), FL_RED);
+
+  // Undo back to the loaded text keeps the document modified.
+  int cp = 0;
+  txtbuf->undo(&cp);
+  EXPECT_EQ(Text(), "int x;\n");
+  EXPECT_EQ(e->GetFlag(16), 1);
+  EXPECT_EQ(tbs->labelcolor(), FL_RED);
+}
+
+TEST(Editor, UnselectedTabsShowColour24EvenWhenModified) {
+  StartApp();
+  TempDir tmp;
+  MyEdi* first = OpenTab(tmp / "one.asm");
+  txtbuf->insert(0, "nop\n");
+  ASSERT_EQ(first->GetFlag(16), 1);
+  MyEdi* second = OpenTab(tmp / "two.asm");
+  EXPECT_EQ(first->labelcolor(), 24u);
+  EXPECT_EQ(second->labelcolor(), 24u);
+  EXPECT_EQ(tbs->value(), second);
+
+  // Selecting the modified tab turns the selected label red, the other one black.
+  tbs->value(first);
+  cb_tbs(tbs, nullptr);
+  EXPECT_EQ(tbs->labelcolor(), FL_RED);
+  tbs->value(second);
+  cb_tbs(tbs, nullptr);
+  EXPECT_EQ(tbs->labelcolor(), FL_BLACK);
+}
+
+TEST(Editor, KeyReleaseWritesLineAndColumn) {
+  StartApp();
+  TempDir tmp;
+  WriteFile(tmp / "a.asm", "first\n\tmov a,b\nthird line\n");
+  MyEdi* e = OpenTab(tmp / "a.asm");
+  Pump();
+  struct Case {
+    const char* what;
+    int pos;
+    const char* line;
+    const char* col;
+  } cases[] = {
+      {"start of text", 0, "1", "1"},
+      {"end of first line", 5, "1", "6"},
+      {"after a tab at the start of line 2 (a tab is one column)", 7, "2", "2"},
+      {"inside line 3", 18, "3", "4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    e->insert_position(c.pos);
+    foZeile->value("x");
+    e->handle(FL_KEYUP);
+    EXPECT_STREQ(foZeile->value(), c.line);
+    EXPECT_STREQ(foSpalte->value(), c.col);
+    EXPECT_EQ(e->iPos, c.pos);
+  }
+  // A mouse-button release updates too; a key press does not.
+  e->insert_position(0);
+  foZeile->value("x");
+  e->handle(FL_KEYDOWN);
+  EXPECT_STREQ(foZeile->value(), "x");
+}
+
+TEST(Editor, LineNotDisplayedShowsZero) {
+  StartApp();
+  TempDir tmp;
+  std::string text;
+  for (int i = 0; i < 500; ++i) text += "nop\n";
+  WriteFile(tmp / "long.asm", text);
+  MyEdi* e = OpenTab(tmp / "long.asm");
+  Pump();
+  e->insert_position(4 * 400 + 2);  // line 401, far below the view
+  e->scroll(1, 0);
+  Pump();
+  e->handle(FL_KEYUP);
+  EXPECT_STREQ(foZeile->value(), "0");
+  EXPECT_STREQ(foSpalte->value(), "3");
+}
+
+TEST(Tabs, SwitchMovesActiveDocumentTitleAndStatus) {
+  StartApp();
+  TempDir tmp;
+  WriteFile(tmp / "a.asm", "line1\nline2\n");
+  WriteFile(tmp / "b.c", "x\n");
+  MyEdi* a = OpenTab(tmp / "a.asm");
+  a->insert_position(8);
+  Pump();
+  MyEdi* b = OpenTab(tmp / "b.c");
+  Pump();
+  ASSERT_EQ(ae, b);
+
+  tbs->value(a);
+  cb_tbs(tbs, nullptr);
+  EXPECT_EQ(ae, a);
+  EXPECT_EQ(txtbuf, a->buffer());
+  EXPECT_EQ(stlbuf, a->GetStilbuf());
+  EXPECT_STREQ(filename, (tmp / "a.asm").c_str());
+  EXPECT_EQ(std::string(win_app->label()), "Quarzwerk - " + tmp / "a.asm");
+  EXPECT_STREQ(foZeile->value(), "2");
+  EXPECT_STREQ(foSpalte->value(), "3");
+  EXPECT_EQ(Fl::focus(), a);
+  EXPECT_STREQ(a->label(), "a.asm");
+}
+
+TEST(Tabs, LabelAfterSwitchIsNamePartOfPath) {
+  StartApp();
+  TempDir tmp;
+  MyEdi* d = OpenTab(tmp.path());          // a directory: its last component
+  MyEdi* s = OpenTab(tmp.path() + "/");    // ends in '/': empty label
+  OpenTab(tmp / "x.asm");
+  tbs->value(d);
+  cb_tbs(tbs, nullptr);
+  std::string last = tmp.path().substr(tmp.path().rfind('/') + 1);
+  EXPECT_EQ(std::string(d->label()), last);
+  tbs->value(s);
+  cb_tbs(tbs, nullptr);
+  EXPECT_STREQ(s->label(), "");
+}
+
+TEST(Tabs, GetFNameGivesDirectory) {
+  char dir[256];
+  struct Case {
+    const char* path;
+    const char* dir;
+  } cases[] = {
+      {"/src/app/main.c", "/src/app"},
+      {"/main.c", ""},
+      {"main.c", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    strcpy(filename, c.path);
+    strcpy(dir, "garbage");
+    GetFName(dir);
+    EXPECT_STREQ(dir, c.dir);
+  }
+}
+
+TEST(Tabs, NewEditorTakesEnlargedWindowSize) {
+  StartApp();
+  win_app->size(1000, 700);
+  Pump();
+  TempDir tmp;
+  MyEdi* e = OpenTab(tmp / "x.asm");
+  EXPECT_EQ(e->w(), 970);
+  EXPECT_EQ(e->h(), 624);
+}

@@ -1,0 +1,519 @@
+// New, Open, Close, Save, Save as and Quit through the real handlers, with the dialogs
+// answered by the test.
+#include <FL/Fl.H>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "app/app.h"
+#include "app/menu.h"
+#include "commands/commands.h"
+#include "editor/MyEdi.h"
+#include "support/fake_dialogs.h"
+#include "support/gui.h"
+
+namespace {
+
+bool SyntaxTicked() { return mmenu->find_item(SYNTAX_ITEM_PATH)->value() != 0; }
+
+class FileCommands : public ::testing::Test {
+ protected:
+  void SetUp() override { StartApp(); }
+  MyEdi* Open(const std::string& path) {
+    dialogs.files.push_back(path);
+    cb_Oeffnen(nullptr, nullptr);
+    return ae;
+  }
+  // Inserts at the cursor and moves the cursor behind the text, as typing does.
+  void Type(const char* s) {
+    int p = ae->insert_position();
+    txtbuf->insert(p, s);
+    ae->insert_position(p + static_cast<int>(strlen(s)));
+  }
+  MyEdi* Current() { return static_cast<MyEdi*>(tbs->value()); }
+
+  TempDir tmp;
+  FakeDialogs dialogs;
+};
+
+}  // namespace
+
+TEST_F(FileCommands, OpenDerivesKindHighlightingAndBaseName) {
+  struct Case {
+    const char* dir;   // below the temp folder, "" for none
+    const char* name;
+    int kind;
+    bool highlight;
+    const char* base;
+    bool attached;     // style buffer attached to the display
+  } cases[] = {
+      {"", "main.c", 2, true, "main", true},
+      {"", "MAIN.C", 2, true, "MAIN", true},
+      {"", "blink.asm", 1, true, "blink", true},
+      {"", "TIMER.A51", 1, true, "TIMER", true},
+      {"", "defs.h", 3, false, "defs", true},
+      {"", "Makefile", 0, false, "Makefile", false},
+      {"", "notes.", 0, false, "notes", true},
+      {"", ".asm", 1, true, "", true},
+      {"", "archive.tar.c", 2, true, "archive.tar", true},
+      {"", "readme.txt", 0, false, "readme", true},
+      {"proj.old", "blink.asm", 1, true, "blink", true},
+      {"proj.c", "Makefile", 0, false, "Makefile", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.dir) + "/" + c.name);
+    std::string dir = tmp.path() + (c.dir[0] ? std::string("/") + c.dir : "");
+    mkdir(dir.c_str(), 0700);
+    std::string path = dir + "/" + c.name;
+    WriteFile(path, "mov a,b\n");
+    tbs->labelcolor(FL_RED);
+    MyEdi* e = Open(path);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->GetFlag(3), c.kind);
+    EXPECT_EQ(e->GetFlag(4), c.highlight ? 1 : 0);
+    EXPECT_EQ(SyntaxTicked(), c.highlight);
+    EXPECT_STREQ(e->FName, c.base);
+    EXPECT_STREQ(e->FPath, path.c_str());
+    EXPECT_STREQ(filename, path.c_str());
+    EXPECT_EQ(std::string(win_app->label()), "Quarzwerk - " + path);
+    EXPECT_STREQ(e->label(), c.name);
+    EXPECT_EQ(tbs->labelcolor(), FL_BLACK);
+    EXPECT_EQ(e->GetFlag(16), 0);
+    EXPECT_EQ(e->style_buffer() == stlbuf, c.attached);
+    EXPECT_EQ(Styles(), c.highlight ? "JJJAHAHA" : "AAAAAAAA");
+  }
+  EXPECT_TRUE(dialogs.Texts("message").empty());
+  for (const ShownDialog& d : dialogs.shown) {
+    EXPECT_EQ(d.kind, "file");
+    EXPECT_EQ(d.text, "Datei oeffnen");
+    EXPECT_EQ(d.extra, "open");
+  }
+}
+
+TEST_F(FileCommands, OpenCancelledChangesNothing) {
+  cb_Oeffnen(nullptr, nullptr);  // no file queued: the chooser is cancelled
+  EXPECT_EQ(dialogs.Texts("message"), std::vector<std::string>{"Leider nicht!"});
+  EXPECT_EQ(tbs->children(), 0);
+  EXPECT_EQ(ae, nullptr);
+}
+
+TEST_F(FileCommands, OpenRefusesPathTooLongAndFileWithNulBytes) {
+  std::string longpath = "/" + std::string(300, 'x') + ".c";
+  Open(longpath);
+  std::string nul = tmp / "bin.asm";
+  WriteFile(nul, std::string("ab\0cd", 5));
+  Open(nul);
+  EXPECT_EQ(dialogs.Texts("message"),
+            (std::vector<std::string>{"Pfad zu lang:\n" + longpath,
+                                      "Datei --" + nul + "-- enthält Nullbytes und wird nicht geöffnet."}));
+  EXPECT_EQ(tbs->children(), 0);
+  EXPECT_EQ(std::string(win_app->label()), "Quarzwerk - ");
+}
+
+TEST_F(FileCommands, NewStartsEmptyUnnamedBesideActiveDocument) {
+  WriteFile(tmp / "x.c", "int main;\n");
+  MyEdi* x = Open(tmp / "x.c");
+  Type("/* unsaved */");
+  ASSERT_TRUE(SyntaxTicked());
+  ASSERT_EQ(tbs->labelcolor(), FL_RED);
+
+  cb_Neu(nullptr, nullptr);
+  MyEdi* n = ae;
+  ASSERT_NE(n, x);
+  EXPECT_EQ(Text(), "");
+  EXPECT_STREQ(n->FPath, (tmp / "neu.txt").c_str());
+  EXPECT_EQ(std::string(win_app->label()), "Quarzwerk - " + tmp / "neu.txt");
+  EXPECT_STREQ(n->label(), "neu.txt");
+  EXPECT_STREQ(n->FName, "");
+  EXPECT_EQ(n->GetFlag(3), 0);
+  EXPECT_EQ(n->GetFlag(4), 0);
+  EXPECT_EQ(n->GetFlag(16), 0);
+  EXPECT_EQ(tbs->labelcolor(), FL_BLACK);
+  EXPECT_FALSE(SyntaxTicked());
+  EXPECT_EQ(ReadFile(tmp / "x.c"), "int main;\n");
+
+  // Typing keeps the style buffer as long as the text.
+  Type("mov a,b\nnop");
+  EXPECT_EQ(Styles().size(), Text().size());
+}
+
+TEST_F(FileCommands, NewBeforeAnyDocumentIsInStartDirectory) {
+  char cwd[256];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  cb_Neu(nullptr, nullptr);
+  EXPECT_STREQ(ae->FPath, (std::string(cwd) + "/neu.txt").c_str());
+  EXPECT_EQ(Text(), "");
+}
+
+TEST_F(FileCommands, SaveOfNewDocumentAsksForNameAndNeverReplacesUnasked) {
+  WriteFile(tmp / "neu.txt", "precious\n");
+  WriteFile(tmp / "x.asm", "nop\n");
+  Open(tmp / "x.asm");
+  cb_Neu(nullptr, nullptr);
+  MyEdi* n = ae;
+  Type("mov a,#1\n");
+
+  // Cancelled chooser: nothing written, still modified.
+  cb_Speichern(nullptr, nullptr);
+  EXPECT_EQ(ReadFile(tmp / "neu.txt"), "precious\n");
+  EXPECT_EQ(n->GetFlag(16), 1);
+  ASSERT_EQ(dialogs.shown.back().kind, "message");
+  EXPECT_EQ(dialogs.shown.back().text, "Leider nicht!");
+
+  dialogs.files.push_back(tmp / "prog.a51");
+  cb_Speichern(nullptr, nullptr);
+  EXPECT_EQ(ReadFile(tmp / "prog.a51"), "mov a,#1\n");
+  EXPECT_EQ(ReadFile(tmp / "neu.txt"), "precious\n");
+  EXPECT_EQ(n->GetFlag(16), 0);
+  EXPECT_STREQ(n->FName, "prog");
+  EXPECT_EQ(n->GetFlag(3), 1);
+  EXPECT_TRUE(SyntaxTicked());
+  EXPECT_EQ(Styles(), "JJJAHAKKA");
+
+  // Named now: Save writes without asking.
+  size_t asked = dialogs.Texts("file").size();
+  Type("nop\n");
+  cb_Speichern(nullptr, nullptr);
+  EXPECT_EQ(dialogs.Texts("file").size(), asked);
+  EXPECT_EQ(ReadFile(tmp / "prog.a51"), "mov a,#1\nnop\n");
+}
+
+TEST_F(FileCommands, SaveWritesAndClearsModified) {
+  WriteFile(tmp / "a.c", "int a;\n");
+  MyEdi* e = Open(tmp / "a.c");
+  ae->insert_position(txtbuf->length());
+  Type("int b;\n");
+  EXPECT_EQ(tbs->labelcolor(), FL_RED);
+  cb_Speichern(nullptr, nullptr);
+  EXPECT_EQ(ReadFile(tmp / "a.c"), "int a;\nint b;\n");
+  EXPECT_EQ(e->GetFlag(16), 0);
+  EXPECT_EQ(tbs->labelcolor(), FL_BLACK);
+  EXPECT_TRUE(dialogs.shown.size() == 1);  // only the open chooser
+  // Moving the cursor does not make it red again; the next change does.
+  ae->insert_position(0);
+  txtbuf->select(0, 2);
+  EXPECT_EQ(tbs->labelcolor(), FL_BLACK);
+  Type("x");
+  EXPECT_EQ(tbs->labelcolor(), FL_RED);
+}
+
+TEST_F(FileCommands, FailedWriteIsReportedAndKeepsDocumentModified) {
+  // root may write read-only files; a file of the read-only /proc fails for everyone.
+  bool root = geteuid() == 0;
+  struct Case {
+    const char* what;
+    std::string path;
+    void (*prepare)(const std::string&);
+  } cases[] = {
+      {"read-only file", root ? std::string("/proc/version") : tmp / "ro.asm",
+       [](const std::string& p) { chmod(p.c_str(), 0444); }},
+      {"missing folder", tmp / "gone/x.asm", [](const std::string& p) {
+         unlink(p.c_str());
+         rmdir(p.substr(0, p.rfind('/')).c_str());
+       }},
+      {"a directory as the path", tmp / "dir.asm", [](const std::string& p) {
+         unlink(p.c_str());
+         mkdir(p.c_str(), 0700);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.path.compare(0, 6, "/proc/") != 0) {
+      mkdir(c.path.substr(0, c.path.rfind('/')).c_str(), 0700);
+      WriteFile(c.path, "nop\n");
+    }
+    MyEdi* e = Open(c.path);
+    std::string before = Text();
+    ae->insert_position(0);
+    Type("mov a,b\n");
+    if (c.path.compare(0, 6, "/proc/") != 0) c.prepare(c.path);
+    dialogs.shown.clear();
+    cb_Speichern(nullptr, nullptr);
+    EXPECT_EQ(dialogs.Texts("alert"),
+              std::vector<std::string>{"Datei --" + c.path + "-- konnte nicht gespeichert werden!"});
+    EXPECT_EQ(e->GetFlag(16), 1);
+    EXPECT_EQ(tbs->labelcolor(), FL_RED);
+    EXPECT_EQ(Text(), "mov a,b\n" + before);
+  }
+}
+
+TEST_F(FileCommands, FullDiskIsReported) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  // /dev/full accepts the open and fails the write.
+  dialogs.files.push_back("/dev/full");
+  cb_Neu(nullptr, nullptr);
+  Type("nop\n");
+  cb_Speichern1(nullptr, nullptr);
+  EXPECT_EQ(dialogs.Texts("alert"),
+            std::vector<std::string>{"Datei --/dev/full-- konnte nicht gespeichert werden!"});
+  EXPECT_EQ(ae->GetFlag(16), 1);
+  EXPECT_TRUE(ae->bUnnamed);
+  EXPECT_STREQ(ae->FPath, (std::string(filename)).c_str());
+}
+
+TEST_F(FileCommands, SaveAsFollowsNewNameAndStylesEachChangeOnce) {
+  WriteFile(tmp / "x.c", "int x;\n");
+  MyEdi* e = Open(tmp / "x.c");
+  Type("mov ");
+  dialogs.files.push_back(tmp / "y.asm");
+  cb_Speichern1(nullptr, nullptr);
+  EXPECT_EQ(ReadFile(tmp / "x.c"), "int x;\n");
+  EXPECT_EQ(ReadFile(tmp / "y.asm"), "mov int x;\n");
+  EXPECT_STREQ(e->FPath, (tmp / "y.asm").c_str());
+  EXPECT_STREQ(e->label(), "y.asm");
+  EXPECT_STREQ(e->FName, "y");
+  EXPECT_EQ(std::string(win_app->label()), "Quarzwerk - " + tmp / "y.asm");
+  EXPECT_STREQ(filename, (tmp / "y.asm").c_str());
+  EXPECT_EQ(e->GetFlag(3), 1);
+  EXPECT_EQ(e->GetFlag(4), 1);
+  EXPECT_EQ(e->GetFlag(16), 0);
+  EXPECT_TRUE(SyntaxTicked());
+  EXPECT_EQ(dialogs.shown.back().text, "Datei speichern");
+  EXPECT_EQ(dialogs.shown.back().extra, "save");
+
+  // A second save as does not make edits reach the style upkeep twice: a doubled
+  // update would insert two letters per typed byte.
+  dialogs.files.push_back(tmp / "z.asm");
+  cb_Speichern1(nullptr, nullptr);
+  ae->insert_position(0);
+  Type("nop\n");
+  EXPECT_EQ(Styles().size(), Text().size());
+  EXPECT_EQ(Styles().substr(0, 4), "JJJA");
+}
+
+TEST_F(FileCommands, SaveAsWithoutExtensionKeepsKindAndMarkShowsHighlighting) {
+  WriteFile(tmp / "x.asm", "mov a,b\n");
+  MyEdi* e = Open(tmp / "x.asm");
+  dialogs.files.push_back(tmp / "Makefile");
+  cb_Speichern1(nullptr, nullptr);
+  EXPECT_EQ(e->GetFlag(3), 1);
+  EXPECT_EQ(e->GetFlag(4), 1);
+  EXPECT_TRUE(SyntaxTicked());
+  EXPECT_STREQ(e->FName, "Makefile");
+  EXPECT_EQ(Styles(), "JJJAHAHA");
+}
+
+TEST_F(FileCommands, SaveAsCancelledOrTooLongChangesNothing) {
+  WriteFile(tmp / "x.asm", "nop\n");
+  MyEdi* e = Open(tmp / "x.asm");
+  Type("x");
+  cb_Speichern1(nullptr, nullptr);
+  std::string longpath = tmp.path() + "/" + std::string(300, 'y') + ".asm";
+  dialogs.files.push_back(longpath);
+  cb_Speichern1(nullptr, nullptr);
+  EXPECT_EQ(dialogs.Texts("message"),
+            (std::vector<std::string>{"Leider nicht!", "Pfad zu lang:\n" + longpath}));
+  EXPECT_STREQ(e->FPath, (tmp / "x.asm").c_str());
+  EXPECT_EQ(e->GetFlag(16), 1);
+}
+
+TEST_F(FileCommands, CommandsWithoutDocument) {
+  cb_Speichern(nullptr, nullptr);
+  cb_Speichern1(nullptr, nullptr);
+  EXPECT_TRUE(dialogs.shown.empty());
+  cb_Schl(nullptr, nullptr);
+  EXPECT_EQ(dialogs.Texts("message"), std::vector<std::string>{"Letzter Tab darf nicht gelöscht werden."});
+  EXPECT_EQ(dialogs.Texts("choice").size(), 0u);
+}
+
+TEST_F(FileCommands, CloseFirstMiddleLastTab) {
+  struct Case {
+    const char* what;
+    int close;        // index of the tab to close
+    int active_after; // index (among the original tabs) that becomes active
+  } cases[] = {
+      {"first: the next one", 0, 1},
+      {"middle: the next one", 1, 2},
+      {"last: the one before", 2, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    while (tbs->children()) {
+      // Fresh tabs for every case.
+      MyEdi* w = static_cast<MyEdi*>(tbs->child(0));
+      Fl_Text_Buffer* tb = w->buffer();
+      Fl_Text_Buffer* sb = w->GetStilbuf();
+      tbs->remove(w);
+      delete w;
+      delete tb;
+      delete sb;
+    }
+    MyEdi* tabs[3];
+    const char* names[3] = {"a.asm", "b.h", "c.c"};
+    for (int i = 0; i < 3; ++i) {
+      WriteFile(tmp / names[i], "nop\n");
+      tabs[i] = Open(tmp / names[i]);
+    }
+    tabs[2]->SetFlag(16, 0);
+    tabs[1]->SetFlag(16, 1);  // b.h modified, answered with "Nein" when closed
+    tbs->value(tabs[c.close]);
+    cb_tbs(tbs, nullptr);
+    dialogs.shown.clear();
+    cb_Schl(nullptr, nullptr);
+    EXPECT_EQ(tbs->children(), 2);
+    MyEdi* want = tabs[c.active_after];
+    EXPECT_EQ(ae, want);
+    EXPECT_EQ(tbs->value(), want);
+    EXPECT_EQ(txtbuf, want->buffer());
+    EXPECT_EQ(stlbuf, want->GetStilbuf());
+    EXPECT_STREQ(filename, want->FPath);
+    EXPECT_EQ(std::string(win_app->label()), std::string("Quarzwerk - ") + want->FPath);
+    EXPECT_EQ(SyntaxTicked(), want->GetFlag(4) == 1);
+    EXPECT_EQ(tbs->labelcolor(), want->GetFlag(16) ? FL_RED : FL_BLACK);
+    EXPECT_EQ(dialogs.Texts("choice").size(), c.close == 1 ? 1u : 0u);
+    EXPECT_EQ(ReadFile(tmp / "b.h"), "nop\n");
+  }
+}
+
+TEST_F(FileCommands, ClosePromptAnswers) {
+  WriteFile(tmp / "a.asm", "nop\n");
+  WriteFile(tmp / "b.asm", "nop\n");
+  Open(tmp / "a.asm");
+  MyEdi* b = Open(tmp / "b.asm");
+  Type("mov ");
+
+  // "Ja" writes, then the tab goes.
+  dialogs.choices.push_back(1);
+  cb_Schl(nullptr, nullptr);
+  ASSERT_EQ(dialogs.shown.size(), 3u);
+  EXPECT_EQ(dialogs.shown[2].kind, "choice");
+  EXPECT_EQ(dialogs.shown[2].text, tmp / "b.asm" + "\n\nDatei geändert! Jetzt speichern?");
+  EXPECT_EQ(dialogs.shown[2].extra, "Nein|Ja");
+  EXPECT_EQ(ReadFile(tmp / "b.asm"), "mov nop\n");
+  EXPECT_EQ(tbs->children(), 1);
+  EXPECT_NE(ae, b);
+
+  // "Ja" on the only tab: written, flag cleared, last-tab message, tab stays.
+  Type("x");
+  dialogs.shown.clear();
+  dialogs.choices.push_back(1);
+  cb_Schl(nullptr, nullptr);
+  EXPECT_EQ(ReadFile(tmp / "a.asm"), "xnop\n");
+  EXPECT_EQ(ae->GetFlag(16), 0);
+  EXPECT_EQ(tbs->labelcolor(), FL_BLACK);
+  EXPECT_EQ(dialogs.Texts("message"), std::vector<std::string>{"Letzter Tab darf nicht gelöscht werden."});
+  EXPECT_EQ(tbs->children(), 1);
+
+  // "Nein": the tab goes without a write.
+  Open(tmp / "b.asm");
+  Type("zzz");
+  dialogs.choices.push_back(0);
+  cb_Schl(nullptr, nullptr);
+  EXPECT_EQ(ReadFile(tmp / "b.asm"), "mov nop\n");
+  EXPECT_EQ(tbs->children(), 1);
+}
+
+TEST_F(FileCommands, CloseKeepsTabWhenWriteFailsOrNamingIsCancelled) {
+  WriteFile(tmp / "a.asm", "nop\n");
+  Open(tmp / "a.asm");
+  cb_Neu(nullptr, nullptr);
+  MyEdi* n = ae;
+  Type("text");
+  dialogs.choices.push_back(1);  // "Ja", then the chooser is cancelled
+  cb_Schl(nullptr, nullptr);
+  EXPECT_EQ(tbs->children(), 2);
+  EXPECT_EQ(ae, n);
+  EXPECT_EQ(n->GetFlag(16), 1);
+
+  dialogs.choices.push_back(1);
+  dialogs.files.push_back(tmp / "missing/dir/n.asm");
+  cb_Schl(nullptr, nullptr);
+  EXPECT_EQ(tbs->children(), 2);
+  EXPECT_EQ(dialogs.Texts("alert"),
+            std::vector<std::string>{"Datei --" + tmp / "missing/dir/n.asm" + "-- konnte nicht gespeichert werden!"});
+  EXPECT_EQ(Text(), "text");
+}
+
+TEST_F(FileCommands, RoundTripKeepsBytes) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"UTF-8 umlauts", "; Schalter f\xC3\xBCr L\xC3\xBC" "fter\nmov a,#'\xC3\xA4'\n"},
+      {"Latin-1 umlauts in a comment", "; Schalter f\xFCr L\xFC" "fter\n\tmov\ta,#1\r\n"},
+      {"CP1252 quotes and euro", "db \"\x80 \x93x\x94\"\n"},
+      {"every high byte", [] {
+         std::string s;
+         for (int b = 0x80; b < 0x100; ++b) s += static_cast<char>(b);
+         return s + "\n";
+       }()},
+      {"no newline at the end", "nop"},
+      {"empty", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string path = tmp / "rt.asm";
+    WriteFile(path, c.bytes);
+    dialogs.shown.clear();
+    MyEdi* e = Open(path);
+    cb_Speichern(nullptr, nullptr);
+    EXPECT_EQ(ReadFile(path), c.bytes);
+    dialogs.files.push_back(tmp / "copy.asm");
+    cb_Speichern1(nullptr, nullptr);
+    EXPECT_EQ(ReadFile(tmp / "copy.asm"), c.bytes);
+    EXPECT_TRUE(dialogs.Texts("alert").empty());
+    EXPECT_EQ(e->GetFlag(16), 0);
+  }
+}
+
+TEST_F(FileCommands, Latin1FileShowsUmlautsAndRefusesUnwritableCharacter) {
+  std::string path = tmp / "l1.asm";
+  WriteFile(path, "; f\xFCr\n");
+  MyEdi* e = Open(path);
+  EXPECT_EQ(Text(), "; f\xC3\xBCr\n");
+  EXPECT_EQ(Styles().size(), Text().size());
+  // An edit with a character Latin-1/CP1252 cannot hold.
+  ae->insert_position(0);
+  Type("\xE2\x86\x92");  // RIGHTWARDS ARROW
+  cb_Speichern(nullptr, nullptr);
+  EXPECT_EQ(dialogs.Texts("alert"),
+            std::vector<std::string>{"Zeichen in --" + path + "-- nicht darstellbar, Datei nicht gespeichert!"});
+  EXPECT_EQ(e->GetFlag(16), 1);
+  EXPECT_EQ(ReadFile(path), "; f\xFCr\n");
+  // An umlaut it can hold is written in the file's own encoding.
+  txtbuf->remove(0, 3);
+  Type("\xC3\x96");
+  cb_Speichern(nullptr, nullptr);
+  EXPECT_EQ(ReadFile(path), "\xD6; f\xFCr\n");
+}
+
+TEST_F(FileCommands, QuitAsksForEveryModifiedDocumentThenExits) {
+  WriteFile(tmp / "a.asm", "nop\n");
+  WriteFile(tmp / "b.c", "int b;\n");
+  WriteFile(tmp / "c.h", "\n");
+  auto quit = [&] {
+    Open(tmp / "a.asm");
+    Type("x");
+    Open(tmp / "b.c");
+    Open(tmp / "c.h");
+    Type("y");
+    dialogs.choices.push_back(1);
+    dialogs.choices.push_back(0);
+    cb_Beenden(nullptr, nullptr);
+  };
+  EXPECT_EXIT(quit(), ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(ReadFile(tmp / "a.asm"), "xnop\n");
+  EXPECT_EQ(ReadFile(tmp / "c.h"), "\n");
+}
+
+TEST_F(FileCommands, QuitStaysWhenTextCouldNotBeSaved) {
+  WriteFile(tmp / "a.asm", "nop\n");
+  Open(tmp / "a.asm");
+  Type("x");
+  cb_Neu(nullptr, nullptr);
+  Type("unnamed");
+  // "Ja" for a.asm works; "Ja" for the new document, chooser cancelled: no quit.
+  dialogs.choices = {1, 1};
+  tbs->value(tbs->child(0));
+  cb_tbs(tbs, nullptr);
+  cb_Beenden(nullptr, nullptr);
+  EXPECT_TRUE(win_app->shown());
+  EXPECT_EQ(ReadFile(tmp / "a.asm"), "xnop\n");
+  EXPECT_EQ(dialogs.Texts("choice").size(), 2u);
+  // The document being named is shown while its chooser is open.
+  EXPECT_EQ(ae->buffer()->length(), 7);
+  EXPECT_TRUE(ae->GetFlag(16));
+}
