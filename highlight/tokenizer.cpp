@@ -1,7 +1,187 @@
-// Placeholder until the tokenizer lands: everything plain.
+// The tokenizer and line styler: one left-to-right pass over a run of text that rewrites
+// its style letters in place. No widgets, no allocation; the only memory is the token
+// buffer on the stack.
 #include "highlight/tokenizer.h"
+
+#include <cstring>
+
+#include "highlight/keywords.h"
+
 int siMod = 0;
-int GetToken(char* cC, const char* txt) { cC[0] = txt[0]; cC[1] = 0; return 1; }
-void style_parse(const char*, char* style, int length, int, int) {
-  for (int i = 0; i < length; ++i) style[i] = 'A';
+
+namespace {
+
+constexpr int kTokenMax = 256;  // a word is cut after this many characters
+
+// Character classes, looked up once per byte.
+enum : unsigned char {
+  kStylerSep = 1,  // space, tab, comma, newline: styled on their own
+  kTokenSep = 2,   // ends a word in GetToken
+};
+
+struct CharClasses {
+  unsigned char c[256] = {};
+  constexpr CharClasses() {
+    for (const char* s = " \t,\n"; *s; ++s) c[static_cast<unsigned char>(*s)] |= kStylerSep;
+    for (const char* s = "\n \t,+-();=:"; *s; ++s)
+      c[static_cast<unsigned char>(*s)] |= kTokenSep;
+  }
+};
+constexpr CharClasses kClass;
+
+inline bool IsTokenSep(char ch) { return kClass.c[static_cast<unsigned char>(ch)] & kTokenSep; }
+inline bool IsStylerSep(char ch) {
+  return kClass.c[static_cast<unsigned char>(ch)] & kStylerSep;
+}
+inline bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// One keyword list with a cheap pre-test: most words that cannot be in the list (wrong
+// first byte or wrong length) are turned away before the binary search. A word that
+// passes is still looked up by FindKeyword, so the list alone decides a hit.
+struct KeywordList {
+  const char* const* words;
+  size_t n;
+  char letter;
+  unsigned char first[256];  // 1 where some word of the list starts with that byte
+  unsigned lengths;          // bit L set when some word has L characters (L < 32)
+
+  template <size_t N>
+  KeywordList(const char* const (&list)[N], char l) : words(list), n(N), letter(l),
+                                                       first(), lengths(0) {
+    for (size_t i = 0; i < N; ++i) {
+      first[static_cast<unsigned char>(list[i][0])] = 1;
+      size_t len = strlen(list[i]);
+      lengths |= len < 32 ? 1u << len : 0u;
+    }
+  }
+
+  bool Contains(const char* word, size_t len) const {
+    if (len >= 32 || !(lengths & (1u << len)) || !first[static_cast<unsigned char>(word[0])])
+      return false;
+    return FindKeyword(words, n, word);
+  }
+};
+
+// The lists are constant-initialised, so reading them here during dynamic initialisation
+// is safe whatever the order of translation units.
+const KeywordList kDirectives(sdas_direct, 'F');
+// The chain of lookups: the first list that holds the word decides its letter.
+const KeywordList kChain[] = {
+    KeywordList(code_mnemo, 'J'),    KeywordList(code_sfr, 'H'),
+    KeywordList(code_sbit, 'I'),     KeywordList(code_keywords, 'G'),
+    KeywordList(code_types, 'F'),
+};
+
+// The letter of a lower-cased word of `len` characters, or `current` when no rule knows it.
+inline char Classify(const char* w, size_t len, char current) {
+  switch (w[0]) {
+    case '#':
+      return IsDigit(w[1]) ? 'K' : 'E';
+    case '.':
+      if (kDirectives.Contains(w, len)) return 'F';
+      break;
+    case '0': case '1': case '2': case '3': case '4':
+    case '5': case '6': case '7': case '8': case '9':
+      return 'K';
+    default:
+      break;
+  }
+  for (const KeywordList& list : kChain)
+    if (list.Contains(w, len)) return list.letter;
+  return current;
+}
+
+// Handles the ';' or '/' at text[p] with highlighting on; returns how many characters
+// the comment (or lone '/') covers.
+inline int CommentScan(const char* text, char* style, int p, int length, char current,
+                       bool asmRules) {
+  const char o = text[p];
+  const char n = p + 1 < length ? text[p + 1] : '\0';
+  if (n == '*' && o == '/') {
+    // Block comment: ends with the first '/' right after a '*', the opener's '*'
+    // included, so "/*/" is complete.
+    siMod = 1;
+    for (int q = p + 2; q < length; ++q) {
+      if (text[q] == '/' && text[q - 1] == '*') {
+        siMod = 0;
+        memset(style + p, 'C', static_cast<size_t>(q + 1 - p));
+        return q + 1 - p;
+      }
+    }
+    // Still open at the end of the run: the run's last letter stays as it was.
+    memset(style + p, 'C', static_cast<size_t>(length - 1 - p));
+    return length - p;
+  }
+  if (n == '*' && o == ';' && asmRules) {
+    // ";*" comment: up to the next '/' or newline, which is left to the next step.
+    for (int q = p + 1; q < length; ++q) {
+      if (text[q] == '/' || text[q] == '\n') {
+        memset(style + p, 'C', static_cast<size_t>(q - p));
+        return q - p;
+      }
+    }
+    memset(style + p, 'C', static_cast<size_t>(length - 1 - p));
+    return length - p;
+  }
+  if (n == '/' || (o == ';' && asmRules)) {
+    // Line comment: up to the next newline or the end of the run, all 'C'.
+    const void* nl = memchr(text + p, '\n', static_cast<size_t>(length - p));
+    int end = nl ? static_cast<int>(static_cast<const char*>(nl) - text) : length;
+    memset(style + p, 'C', static_cast<size_t>(end - p));
+    return end - p;
+  }
+  // A lone '/'.
+  style[p] = current;
+  return 1;
+}
+
+}  // namespace
+
+int GetToken(char* cC, const char* txt) {
+  int i = 0;
+  while (i < kTokenMax && txt[i] != '\0' && !IsTokenSep(txt[i])) {
+    char ch = txt[i];
+    cC[i] = (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
+    ++i;
+  }
+  if (i == 0) {
+    // The first character is a separator (or the NUL): a word of its own.
+    cC[0] = txt[0];
+    cC[1] = '\0';
+    return 1;
+  }
+  cC[i] = '\0';
+  return i;
+}
+
+void style_parse(const char* text, char* style, int length, int kind, int highlight) {
+  if (length <= 0) return;
+  const bool cRules = kind == 2;
+  const bool hl = highlight != 0;
+  char word[kTokenMax + 1];
+
+  int p = 0;
+  while (p < length) {
+    const char current = (siMod == 1 && hl) ? 'C' : 'A';
+    const char c = text[p];
+    if (IsStylerSep(c) || (cRules && c == ';')) {
+      style[p++] = current;
+      continue;
+    }
+    if (hl && (c == ';' || c == '/')) {
+      p += CommentScan(text, style, p, length, current, !cRules);
+      continue;
+    }
+
+    // Word scan. The text's NUL after the run ends every word, so k never reaches
+    // past the run.
+    const int k = GetToken(word, text + p);
+    if (siMod != 1) {
+      const char letter = hl ? Classify(word, static_cast<size_t>(k), current) : 'A';
+      char* s = style + p;
+      for (int j = 0; j < k; ++j)
+        if (s[j] != 'C') s[j] = letter;
+    }
+    p += k;
+  }
 }

@@ -1,0 +1,14 @@
+// Deterministic generators of realistic 8051 sources for the benchmarks.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Assembler source of exactly `bytes` bytes: labels, mnemonics with registers and
+// immediates, directives, ';' and ';*' comments, the odd block comment.
+std::string GenerateAsmSource(size_t bytes, uint32_t seed = 1);
+
+// C source for the 8051 compiler of exactly `bytes` bytes: includes and defines, SFR and
+// sbit declarations, functions with declarations, loops and bit operations, '//' and
+// block comments, inline assembler.
+std::string GenerateCSource(size_t bytes, uint32_t seed = 1);

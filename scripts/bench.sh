@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in a Release build and prints their results as a compact table.
+# Arguments are passed on to qw_bench (for example --benchmark_filter=style_parse).
+# Without a display it starts its own Xvfb for the benchmarks that need windows.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/setup.sh"
+
+build="$top/build/bench"
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQW_TESTS=OFF -DQW_SANITIZE=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" --target qw_bench
+
+xvfb_pid=""
+cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
+trap cleanup EXIT
+if [ -z "${DISPLAY:-}" ]; then
+  # -displayfd lets Xvfb pick a free display number and tell it, so parallel runs
+  # never fight over one.
+  dfile=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dfile" 2>/dev/null &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$dfile" ] && break; sleep 0.1; done
+  [ -s "$dfile" ] || { echo "bench: Xvfb did not start" >&2; exit 1; }
+  export DISPLAY=":$(head -n 1 "$dfile")"
+  rm -f "$dfile"
+fi
+
+# The CSV report goes to a file, the run's context and progress to the terminal.
+csv=$(mktemp)
+trap 'rm -f "$csv"; cleanup' EXIT
+"$build/bench/qw_bench" --benchmark_out="$csv" --benchmark_out_format=csv "$@" >/dev/null
+
+# Columns of the report: name,iterations,real_time,cpu_time,time_unit,bytes_per_second,
+# items_per_second,label,error_occurred,error_message. Names are quoted and may hold commas.
+awk '
+  function rate(v, unit,   u) {
+    if (v == "") return ""
+    u = 1
+    while (v >= 1000 && u < 4) { v /= 1000; u++ }
+    return sprintf("%.1f %s%s", v, prefix[u], unit)
+  }
+  BEGIN { found = 0; split("|k|M|G", prefix, "|") }
+  /^name,/ { found = 1; printf "%-44s %14s %16s\n", "benchmark", "time", "throughput"; next }
+  !found { next }
+  {
+    line = $0; name = ""
+    if (substr(line, 1, 1) == "\"") {
+      end = index(substr(line, 2), "\"")
+      name = substr(line, 2, end - 1); line = substr(line, end + 3)
+    } else {
+      end = index(line, ","); name = substr(line, 1, end - 1); line = substr(line, end + 1)
+    }
+    n = split(line, f, ",")
+    # f[1] iterations, f[2] real time, f[3] cpu time, f[4] unit, f[5] bytes/s, f[6] items/s,
+    # f[7] label, f[8] error flag, f[9] error message
+    if (f[8] == "true") { printf "%-44s %s\n", name, "error: " f[9]; next }
+    thr = f[5] != "" ? rate(f[5], "B/s") : rate(f[6], "items/s")
+    printf "%-44s %11.3f %-2s %16s\n", name, f[2], f[4], thr
+  }
+' "$csv"
