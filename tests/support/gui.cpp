@@ -70,16 +70,13 @@ MyEdi* OpenTab(const std::string& path) {
   return ae;
 }
 
-std::string Text() {
-  char* t = txtbuf->text();
+std::string BufText(Fl_Text_Buffer* b) {
+  char* t = b->text();
   std::string s(t);
   free(t);
   return s;
 }
 
-std::string Styles() {
-  char* t = stlbuf->text();
-  std::string s(t);
-  free(t);
-  return s;
-}
+std::string Text() { return BufText(txtbuf); }
+
+std::string Styles() { return BufText(stlbuf); }

@@ -27,6 +27,8 @@ bool FileExists(const std::string& path);
 
 // Creates a document for `path` the way Open does up to the tab (reads the file).
 MyEdi* OpenTab(const std::string& path);
+// Whole content of a buffer.
+std::string BufText(class Fl_Text_Buffer* b);
 // Text and styles of the active document.
 std::string Text();
 std::string Styles();
