@@ -1,0 +1,59 @@
+#include "support/s51.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "support/gui.h"
+
+bool S51Run::SawLevel(int level) const {
+  for (int s : samples)
+    if (s == level) return true;
+  return false;
+}
+
+S51Run RunInS51(const std::string& hex, int sfr, int bit, int bursts) {
+  S51Run r;
+  const std::string image = ReadFile(hex);
+  // s51 waits forever on an image without a single record; such an image cannot run.
+  if (image.find(':') == std::string::npos) {
+    r.output = "no Intel-HEX record in " + hex;
+    return r;
+  }
+  // s51 gets the image under a plain name in a folder of its own, so its command
+  // language never has to quote the caller's path.
+  TempDir work("qw-s51");
+  WriteFile(work / "image.hex", image);
+
+  char addr[16];
+  snprintf(addr, sizeof addr, "0x%02x", sfr);
+  std::ostringstream cmds;
+  cmds << "file \"image.hex\"\n";
+  for (int i = 0; i < bursts; ++i)
+    cmds << "step " << (i % 7) + 1 << "\nds " << addr << ' ' << addr << '\n';
+  cmds << "quit\n";
+  WriteFile(work / "cmds.txt", cmds.str());
+
+  // -b: no colour codes; -C: run the command file. timeout guards against a simulator
+  // that never returns.
+  const std::string line = "cd '" + work.path() +
+                           "' && timeout 60 s51 -b -C cmds.txt < /dev/null > out.txt 2>&1";
+  r.ran = system(line.c_str()) == 0;
+  r.output = ReadFile(work / "out.txt");
+
+  std::istringstream in(r.output);
+  std::string l;
+  const std::string dump_prefix = std::string(addr) + " ";
+  while (std::getline(in, l)) {
+    int words = 0;
+    if (l.find(" words read from ") != std::string::npos && sscanf(l.c_str(), "%d", &words) == 1)
+      r.words_loaded += words;
+    if (l.compare(0, dump_prefix.size(), dump_prefix) == 0) {
+      unsigned value = 0;
+      if (sscanf(l.c_str() + dump_prefix.size(), "%x", &value) == 1)
+        r.samples.push_back(static_cast<int>((value >> bit) & 1));
+    }
+  }
+  return r;
+}

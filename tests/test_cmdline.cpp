@@ -1,0 +1,262 @@
+// The tool-chain command lines: exact text, and what a real shell makes of them. For the
+// shell tests, recording stand-ins named like the tools come first on PATH and write down
+// the words they receive.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "commands/cmdline.h"
+#include "support/gui.h"
+
+namespace {
+
+using Words = std::vector<std::string>;  // program name, then its arguments
+using Calls = std::vector<Words>;
+
+std::string Show(const Words& w) {
+  std::string s;
+  for (const std::string& a : w) s += "[" + a + "]";
+  return s;
+}
+
+std::string Show(const Calls& calls) {
+  std::string s;
+  for (const Words& w : calls) s += Show(w) + "\n";
+  return s;
+}
+
+}  // namespace
+
+TEST(Cmdline, ShellQuote) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"", "''"},
+      {"plain", "'plain'"},
+      {"/a dir/x.c", "'/a dir/x.c'"},
+      {"it's", "'it'\\''s'"},
+      {"''", "''\\'''\\'''"},
+      {"$(rm -rf x) `id`; \"q\" \\ *", "'$(rm -rf x) `id`; \"q\" \\ *'"},
+      {"-x.c", "'-x.c'"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ShellQuote(c.in), c.out) << "input: " << c.in;
+}
+
+TEST(Cmdline, ExactLines) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> got;
+    std::vector<std::string> want;
+  } cases[] = {
+      {"C source",
+       CompileCommands(2, "/p", "/p/blink", "/p/blink.c"),
+       {"sdcc -mmcs51 --debug --verbose --nolospre -o '/p/' '/p/blink.c' 1> '/p/blink.log' 2> "
+        "'/p/blink.err'",
+        "packihx '/p/blink.ihx' > '/p/blink.hex' 2>> '/p/blink.log'"}},
+      {"assembler source",
+       CompileCommands(1, "/p", "/p/blink", "/p/blink.asm"),
+       {"sdas8051 -plosgff '/p/blink.asm' 1> '/p/blink.log' 2> '/p/blink.err'",
+        "sdld -i '/p/blink' 1>> '/p/blink.log'",
+        "packihx '/p/blink.ihx' > '/p/blink.hex' 2>> '/p/blink.log'"}},
+      {"C source directly under /",
+       CompileCommands(2, "", "/blink", "/blink.c"),
+       {"sdcc -mmcs51 --debug --verbose --nolospre -o '/' '/blink.c' 1> '/blink.log' 2> "
+        "'/blink.err'",
+        "packihx '/blink.ihx' > '/blink.hex' 2>> '/blink.log'"}},
+      {"assembler source with a dot in the base path names the link files",
+       CompileCommands(1, "/p/v1.2", "/p/v1.2/a.b", "/p/v1.2/a.b.asm"),
+       {"sdas8051 -plosgff '/p/v1.2/a.b.asm' 1> '/p/v1.2/a.b.log' 2> '/p/v1.2/a.b.err'",
+        "sdld -i '/p/v1.2/a.b.ihx' '/p/v1.2/a.b.rel' 1>> '/p/v1.2/a.b.log'",
+        "packihx '/p/v1.2/a.b.ihx' > '/p/v1.2/a.b.hex' 2>> '/p/v1.2/a.b.log'"}},
+      {"quote in the directory",
+       CompileCommands(2, "/it's", "/it's/b", "/it's/b.c"),
+       {"sdcc -mmcs51 --debug --verbose --nolospre -o '/it'\\''s/' '/it'\\''s/b.c' 1> "
+        "'/it'\\''s/b.log' 2> '/it'\\''s/b.err'",
+        "packihx '/it'\\''s/b.ihx' > '/it'\\''s/b.hex' 2>> '/it'\\''s/b.log'"}},
+      {"header", CompileCommands(3, "/p", "/p/defs", "/p/defs.h"), {}},
+      {"unknown kind", CompileCommands(0, "/p", "/p/notes", "/p/notes.txt"), {}},
+      {"make", {MakeCommand("/p", "blink")}, {"make -C '/p' FNM='blink'"}},
+      {"clean", {CleanCommand("/p", "blink")}, {"make clean -C '/p' FNM='blink'"}},
+      {"make directly under /", {MakeCommand("", "blink")}, {"make -C '/' FNM='blink'"}},
+      {"clean of a New document", {CleanCommand("/p", "")}, {"make clean -C '/p' FNM=''"}},
+      {"download", {DownloadProposal("/p", "blink")}, {"Zielfunk '/p/blink.ihx'"}},
+      {"download directly under /", {DownloadProposal("", "blink")}, {"Zielfunk '/blink.ihx'"}},
+      {"download of a New document", {DownloadProposal("/p", "")}, {"Zielfunk '/p/.ihx'"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.name;
+}
+
+TEST(Cmdline, LongPathsAreNeverCut) {
+  const std::string dir = "/" + std::string(3000, 'd');
+  const std::string base(500, 'b');
+  EXPECT_EQ(MakeCommand(dir, base), "make -C '" + dir + "' FNM='" + base + "'");
+  EXPECT_EQ(DownloadProposal(dir, base), "Zielfunk '" + dir + "/" + base + ".ihx'");
+  std::vector<std::string> c = CompileCommands(2, dir, dir + "/" + base, dir + "/" + base + ".c");
+  ASSERT_EQ(c.size(), 2u);
+  EXPECT_NE(c[0].find("2> '" + dir + "/" + base + ".err'"), std::string::npos);
+}
+
+TEST(Cmdline, ExitStatusOfRealShell) {
+  struct Case {
+    const char* line;
+    int status;
+  } cases[] = {
+      {"true", 0},
+      {"exit 3", 3},
+      {"exit 255", 255},
+      {"no-such-program-for-quarzwerk-tests 2>/dev/null", 127},
+      {"kill -TERM $$", 128 + 15},
+      {"kill -KILL $$", 128 + 9},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ExitStatus(system(c.line)), c.status) << c.line;
+  EXPECT_EQ(ExitStatus(-1), -1) << "the shell could not be run";
+}
+
+// Runs the built lines through /bin/sh with stand-ins for sdcc, sdas8051, sdld, packihx,
+// make and Zielfunk, and checks that every path arrives as exactly one word, that the
+// redirections create files of exactly the given names, and that nothing in a path runs.
+class CmdlineShell : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(sandbox.path().empty());
+    bin = sandbox / "bin";
+    ASSERT_EQ(mkdir(bin.c_str(), 0755), 0);
+    record = sandbox / "record";
+    // Each call writes its name and arguments, each ended by a NUL byte, and then an RS
+    // byte as the end of the call; arguments may hold blanks and newlines.
+    WriteFile(bin + "/recorder",
+              "#!/bin/sh\n"
+              "{ printf '%s\\000' \"${0##*/}\"\n"
+              "  for a in \"$@\"; do printf '%s\\000' \"$a\"; done\n"
+              "  printf '\\036\\000'; } >> \"$QW_RECORD\"\n");
+    ASSERT_EQ(chmod((bin + "/recorder").c_str(), 0755), 0);
+    for (const char* tool : {"sdcc", "sdas8051", "sdld", "packihx", "make", "Zielfunk"})
+      ASSERT_EQ(symlink("recorder", (bin + "/" + tool).c_str()), 0) << tool;
+    old_path = getenv("PATH");
+    setenv("PATH", (bin + ":" + old_path).c_str(), 1);
+    setenv("QW_RECORD", record.c_str(), 1);
+    char buf[4096];
+    ASSERT_NE(getcwd(buf, sizeof buf), nullptr);
+    old_cwd = buf;
+    // An injected `touch pwned` would leave its file here.
+    ASSERT_EQ(chdir(sandbox.path().c_str()), 0);
+  }
+  void TearDown() override {
+    setenv("PATH", old_path.c_str(), 1);
+    if (chdir(old_cwd.c_str()) != 0) ADD_FAILURE() << "cannot return to " << old_cwd;
+  }
+
+  // Runs one line and returns the calls the stand-ins recorded.
+  Calls Run(const std::string& line) {
+    WriteFile(record, "");
+    int rc = system(line.c_str());
+    EXPECT_EQ(ExitStatus(rc), 0) << line;
+    Calls calls;
+    std::string rec = ReadFile(record);
+    Words cur;
+    size_t pos = 0;
+    while (pos < rec.size()) {
+      size_t end = rec.find('\0', pos);
+      if (end == std::string::npos) break;
+      std::string word = rec.substr(pos, end - pos);
+      pos = end + 1;
+      if (word == "\036") {
+        calls.push_back(cur);
+        cur.clear();
+      } else {
+        cur.push_back(word);
+      }
+    }
+    return calls;
+  }
+
+  TempDir sandbox{"qw-cmdline"};
+  std::string bin, record, old_path, old_cwd;
+};
+
+TEST_F(CmdlineShell, EveryPathArrivesAsOneWord) {
+  const std::string root_name = "qw-cmdline-" + std::to_string(getpid());
+  struct Case {
+    std::string name;
+    std::string dir;   // below the sandbox; "/" for a file directly under the root
+    std::string base;  // base name; the sources are base + ".c" and base + ".asm"
+    bool unnamed;      // a New document: no compile, only make, clean and download
+  } cases[] = {
+      {"blank", "my dir", "my blink", false},
+      {"single quotes", "it's", "o'clock'", false},
+      {"command substitution", "$(touch pwned)", "$(touch pwned)", false},
+      {"backquotes", "`touch pwned`", "x`touch pwned`", false},
+      {"semicolons", "a; touch pwned; b", "x;touch pwned;", false},
+      {"other shell characters", "\"dq\" \\ * ? [a] & | < > # ~ !", "$HOME ${X} %s", false},
+      {"newline", "line\nbreak", "two\nlines", false},
+      {"dots", "v1.2", "a.b", false},
+      {"leading dash (relative)", "-n", "-x", false},
+      {"directly under /", "/", root_name, false},
+      {"New document", "new doc", "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string cFn;  // the directory as GetFName gives it
+    if (c.dir == "/") {
+      cFn = "";
+    } else if (c.dir[0] == '-') {
+      cFn = c.dir;  // relative to the sandbox, the current directory
+      ASSERT_EQ(mkdir(c.dir.c_str(), 0755), 0);
+    } else {
+      cFn = sandbox / c.dir;
+      ASSERT_EQ(mkdir(cFn.c_str(), 0755), 0);
+    }
+    const std::string make_dir = c.dir == "/" ? "/" : cFn;
+    const std::string cTx = cFn + "/" + c.base;
+
+    EXPECT_EQ(Run(MakeCommand(cFn, c.base)), Calls({{"make", "-C", make_dir, "FNM=" + c.base}}));
+    EXPECT_EQ(Run(CleanCommand(cFn, c.base)),
+              Calls({{"make", "clean", "-C", make_dir, "FNM=" + c.base}}));
+    EXPECT_EQ(Run(DownloadProposal(cFn, c.base)), Calls({{"Zielfunk", cTx + ".ihx"}}));
+    if (c.unnamed) continue;
+    if (c.dir == "/" && access("/", W_OK) != 0) {
+      // The steps write their logs beside the source; without write access to "/" the
+      // shell refuses the redirections, so only the exact text can be checked there.
+      ADD_FAILURE() << "needs write access to / to run the compile steps of a file there";
+      continue;
+    }
+
+    const std::string c_src = cTx + ".c";
+    const std::string asm_src = cTx + ".asm";
+    const bool dotted = cTx.find('.') != std::string::npos;
+    const Words link = dotted ? Words{"sdld", "-i", cTx + ".ihx", cTx + ".rel"}
+                              : Words{"sdld", "-i", cTx};
+    struct Step {
+      std::string line;
+      Calls want;
+    };
+    std::vector<std::string> c_lines = CompileCommands(2, cFn, cTx, c_src);
+    std::vector<std::string> a_lines = CompileCommands(1, cFn, cTx, asm_src);
+    ASSERT_EQ(c_lines.size(), 2u);
+    ASSERT_EQ(a_lines.size(), 3u);
+    const Words pack = {"packihx", cTx + ".ihx"};
+    std::vector<Step> steps = {
+        {c_lines[0],
+         {{"sdcc", "-mmcs51", "--debug", "--verbose", "--nolospre", "-o", cFn + "/", c_src}}},
+        {c_lines[1], {pack}},
+        {a_lines[0], {{"sdas8051", "-plosgff", asm_src}}},
+        {a_lines[1], {link}},
+        {a_lines[2], {pack}},
+    };
+    for (const Step& s : steps) {
+      Calls got = Run(s.line);
+      EXPECT_EQ(got, s.want) << "line: " << s.line << "\ngot:\n" << Show(got);
+    }
+    // The redirections named exactly the files beside the source.
+    for (const char* ext : {".log", ".err", ".hex"}) {
+      EXPECT_TRUE(FileExists(cTx + ext)) << cTx + ext;
+      if (c.dir == "/") unlink((cTx + ext).c_str());
+    }
+  }
+  EXPECT_FALSE(FileExists(sandbox / "pwned")) << "a command inside a path was run";
+}
