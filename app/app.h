@@ -35,16 +35,12 @@ extern const char* const SYNTAX_ITEM_PATH;
 void BuildMainWindow();
 void cb_win_app(Fl_Widget* w, void* v);
 
-// Text given to a new document instead of reading `filename` (New, or a file that
-// Open has already read).
-struct PreloadedText {
-  std::string text;  // UTF-8
-  int iEncoding = 0;
-};
+struct TextFile;
 
 // Creates a document tab labelled `t` for the file named by `filename` and makes it the
-// active document. With `pre` the tab takes that text instead of reading the file.
-void NeuEdiTab(const char* t, const PreloadedText* pre = nullptr);
+// active document. With `pre` the tab takes over that text (New, or a file that Open
+// has already read) instead of reading the file.
+void NeuEdiTab(const char* t, TextFile* pre = nullptr);
 void cb_tbs(Fl_Widget* w, void* v);
 void SetWTitel();
 // Directory part of `filename` without the final '/'; empty when it holds no '/'.

@@ -6,32 +6,32 @@
 // its items, then an empty item that ends the submenu.
 Fl_Menu_Item menu_mmenu[56] = {
     {"&Datei", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 16, 0},  // 0
-    {"&Neu", FL_CTRL + 'n', 0, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 1
-    {"&Oeffnen...", FL_CTRL + 'o', 0, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 2
-    {"Schl&ießen", FL_CTRL + 'w', 0, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 3
-    {"&Speichern...", FL_CTRL + 's', 0, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 4
-    {"Speichern &unter...", FL_CTRL + FL_SHIFT + 's', 0, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 5
+    {"&Neu", FL_CTRL + 'n', cb_Neu, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 1
+    {"&Oeffnen...", FL_CTRL + 'o', cb_Oeffnen, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 2
+    {"Schl&ießen", FL_CTRL + 'w', cb_Schl, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 3
+    {"&Speichern...", FL_CTRL + 's', cb_Speichern, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 4
+    {"Speichern &unter...", FL_CTRL + FL_SHIFT + 's', cb_Speichern1, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 5
     {"P&rojekt öffnen...", 0, 0, 0, FL_MENU_INACTIVE | FL_MENU_INVISIBLE, FL_NORMAL_LABEL, 0, 14, 0},  // 6
     {"Projekt s&chließen...", 0, 0, 0, FL_MENU_INACTIVE | FL_MENU_INVISIBLE, FL_NORMAL_LABEL, 0, 14, 0},  // 7
     {"Letzte Proje&kte...", 0, 0, 0, FL_MENU_INACTIVE | FL_MENU_INVISIBLE, FL_NORMAL_LABEL, 0, 14, 0},  // 8
     {"Neues &Projekt...", 0, 0, 0, FL_MENU_INACTIVE | FL_MENU_INVISIBLE, FL_NORMAL_LABEL, 0, 14, 0},  // 9
     {"&Letzte Dateien...", 0, 0, 0, FL_MENU_INACTIVE, FL_NORMAL_LABEL, 0, 14, 0},  // 10
-    {"&Beenden", 0, 0, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 11
+    {"&Beenden", 0, cb_Beenden, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 11
     {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 12
     {"&Bearbeiten", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 16, 0},  // 13
-    {"Auss&chneiden", FL_CTRL + 'x', 0, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 14
-    {"&Kopieren", FL_CTRL + 'c', 0, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 15
-    {"&Einfügen", FL_CTRL + 'v', 0, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 16
-    {"&Suchen...", FL_CTRL + 'f', 0, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 17
+    {"Auss&chneiden", FL_CTRL + 'x', cb_Auss, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 14
+    {"&Kopieren", FL_CTRL + 'c', cb_Kopieren, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 15
+    {"&Einfügen", FL_CTRL + 'v', cb_Einf, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 16
+    {"&Suchen...", FL_CTRL + 'f', cb_such, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 17
     {"E&rsetzen...", FL_CTRL + 'f', 0, 0, FL_MENU_INACTIVE, FL_NORMAL_LABEL, 0, 14, 0},  // 18
-    {"Rueckgä&ngig", FL_CTRL + 'z', 0, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 19
-    {"&Wiederherstellen", FL_CTRL + 'y', 0, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 20
-    {"&Uebersetzen", 0, 0, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 21
-    {"&Make", 0, 0, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 22
-    {"&Clean", 0, 0, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 23
-    {"&Download", 0, 0, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 24
-    {"Shell", 0, 0, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 25
-    {"De&bug", 0, 0, 0, FL_MENU_INACTIVE, FL_NORMAL_LABEL, 0, 14, 0},  // 26
+    {"Rueckgä&ngig", FL_CTRL + 'z', cb_Rueckg, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 19
+    {"&Wiederherstellen", FL_CTRL + 'y', cb_Wiederherstellen, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 20
+    {"&Uebersetzen", 0, cb_Uebersetzen, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 21
+    {"&Make", 0, cb_Make, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 22
+    {"&Clean", 0, cb_Clean, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 23
+    {"&Download", 0, cb_Download, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 24
+    {"Shell", 0, cb_Shell, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 25
+    {"De&bug", 0, cb_Debug, 0, FL_MENU_INACTIVE, FL_NORMAL_LABEL, 0, 14, 0},  // 26
     {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 27
     {"&Einstellungen", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 14, 0},  // 28
     {"Syntaxhighligth", 0, menu_syntax_cb, 0, FL_MENU_TOGGLE, FL_NORMAL_LABEL, 0, 14, 0},  // 29

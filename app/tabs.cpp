@@ -6,10 +6,11 @@
 #include "app/app.h"
 #include "editor/MyEdi.h"
 #include "editor/bookmarks.h"
+#include "editor/docbuffer.h"
 #include "editor/textfile.h"
 #include "highlight/upkeep.h"
 
-void NeuEdiTab(const char* t, const PreloadedText* pre) {
+void NeuEdiTab(const char* t, TextFile* pre) {
   MyEdi* e = new MyEdi(30, 50, win_app->w() - 30, win_app->h() - 76, t);
   ae = e;
   e->selection_color(0);
@@ -21,24 +22,23 @@ void NeuEdiTab(const char* t, const PreloadedText* pre) {
   e->linenumber_width(45);
   e->linenumber_format("%04d");
 
-  txtbuf = new Fl_Text_Buffer();
+  DocBuffer* tb = new DocBuffer();
+  txtbuf = tb;
   e->buffer(txtbuf);
   txtbuf->tab_distance(4);
 
-  stlbuf = new Fl_Text_Buffer();
+  stlbuf = new DocBuffer();
+  stlbuf->canUndo(0);
   e->SetStilbuf(stlbuf);
 
-  // The whole file goes into the buffer in one insert. A file that cannot be read
-  // gives an empty document.
-  if (pre) {
-    txtbuf->text(pre->text.c_str());
-    e->iEncoding = pre->iEncoding;
-  } else {
-    TextFile tf;
-    if (ReadTextFile(filename, tf) == READ_OK) {
-      txtbuf->text(tf.text.c_str());
-      e->iEncoding = tf.encoding;
-    }
+  // The whole file goes into the buffer at once, without a copy. A file that cannot
+  // be read gives an empty document.
+  TextFile read;
+  if (!pre && ReadTextFile(filename, read) == READ_OK) pre = &read;
+  if (pre && pre->data) {
+    e->iEncoding = pre->encoding;
+    int len = pre->length, cap = pre->capacity;
+    tb->Adopt(pre->Release(), len, cap);
   }
 
   e->copy_label(t);
@@ -49,7 +49,7 @@ void NeuEdiTab(const char* t, const PreloadedText* pre) {
   txtbuf->add_modify_callback(changed_cb, e);
   // The style buffer holds one letter per text byte from the start and follows
   // every change, also before the document has a name.
-  style_fill_plain(stlbuf, txtbuf->length());
+  Doc(stlbuf)->Reset(txtbuf->length(), 'A');
   txtbuf->add_modify_callback(style_update, e);
   e->bStyleUpdate = true;
   tbs->end();

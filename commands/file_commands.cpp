@@ -142,7 +142,7 @@ void cb_Neu(Fl_Widget*, void*) {
   std::string path = dir[0] || filename[0] == '/' ? std::string(dir) + "/neu.txt" : "neu.txt";
   if (!PathFits(path)) return;
   CopyPath(filename, path);
-  PreloadedText empty;
+  TextFile empty;
   NeuEdiTab("neu.txt", &empty);
   ae->bUnnamed = true;
   tbs->labelcolor(FL_BLACK);
@@ -160,10 +160,7 @@ void cb_Oeffnen(Fl_Widget*, void*) {
     return;
   }
   CopyPath(filename, path);
-  PreloadedText pre;
-  pre.text = std::move(file.text);
-  pre.iEncoding = file.encoding;
-  NeuEdiTab(fl_filename_name(filename), &pre);
+  NeuEdiTab(fl_filename_name(filename), &file);
   SetBaseName(ae, filename);
   tbs->labelcolor(FL_BLACK);
   DeriveKind();

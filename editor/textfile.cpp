@@ -2,7 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -55,7 +58,15 @@ size_t DecodeUtf8(const unsigned char* s, size_t n, size_t i, unsigned& cp) {
 bool IsValidUtf8(const char* s, size_t n) {
   const unsigned char* u = reinterpret_cast<const unsigned char*>(s);
   for (size_t i = 0; i < n;) {
-    // Runs of ASCII are the common case.
+    // Runs of ASCII are the common case: eight bytes at a time.
+    if (i + 8 <= n) {
+      uint64_t w;
+      memcpy(&w, u + i, 8);
+      if (!(w & 0x8080808080808080ull)) {
+        i += 8;
+        continue;
+      }
+    }
     if (u[i] < 0x80) {
       ++i;
       continue;
@@ -106,31 +117,68 @@ bool EncodeText(const char* utf8, size_t n, int encoding, std::string& out) {
   return true;
 }
 
+TextFile::~TextFile() { free(data); }
+
+char* TextFile::Release() {
+  char* d = data;
+  data = nullptr;
+  length = capacity = 0;
+  return d;
+}
+
+// Room left behind the text for the buffer's gap.
+static const size_t kGap = 1024;
+
 ReadResult ReadTextFile(const char* path, TextFile& out) {
   FILE* f = fopen(path, "rb");
   if (!f) return READ_FAILED;
   struct stat st;
-  if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > INT_MAX - 2 * kGap) {
     fclose(f);
     return READ_FAILED;
   }
-  std::string bytes;
-  bytes.resize(static_cast<size_t>(st.st_size));
-  size_t got = bytes.empty() ? 0 : fread(&bytes[0], 1, bytes.size(), f);
-  // The file may have grown or shrunk since fstat.
-  bytes.resize(got);
-  char chunk[65536];
-  size_t more;
-  while ((more = fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, more);
-  bool failed = ferror(f) != 0;
+  size_t cap = static_cast<size_t>(st.st_size) + kGap;
+  char* block = static_cast<char*>(malloc(cap));
+  size_t len = 0;
+  bool failed = !block;
+  // Read to the end: the file may have grown since fstat.
+  while (!failed) {
+    if (cap - len < kGap) {
+      if (cap > INT_MAX / 2) { failed = true; break; }
+      char* bigger = static_cast<char*>(realloc(block, cap * 2));
+      if (!bigger) { failed = true; break; }
+      block = bigger;
+      cap *= 2;
+    }
+    size_t got = fread(block + len, 1, cap - len - 1, f);
+    len += got;
+    if (got == 0) {
+      failed = ferror(f) != 0;
+      break;
+    }
+  }
   fclose(f);
-  if (failed) return READ_FAILED;
-  if (memchr(bytes.data(), 0, bytes.size())) return READ_HAS_NUL;
-  if (IsValidUtf8(bytes.data(), bytes.size())) {
-    out.text = std::move(bytes);
+  if (failed) {
+    free(block);
+    return READ_FAILED;
+  }
+  if (memchr(block, 0, len)) {
+    free(block);
+    return READ_HAS_NUL;
+  }
+  free(out.data);
+  if (IsValidUtf8(block, len)) {
+    out.data = block;
+    out.length = static_cast<int>(len);
+    out.capacity = static_cast<int>(cap);
     out.encoding = ENC_UTF8;
   } else {
-    out.text = Cp1252ToUtf8(bytes.data(), bytes.size());
+    std::string utf8 = Cp1252ToUtf8(block, len);
+    free(block);
+    out.capacity = static_cast<int>(utf8.size() + kGap);
+    out.data = static_cast<char*>(malloc(static_cast<size_t>(out.capacity)));
+    memcpy(out.data, utf8.data(), utf8.size());
+    out.length = static_cast<int>(utf8.size());
     out.encoding = ENC_CP1252;
   }
   return READ_OK;

@@ -6,9 +6,21 @@
 
 enum { ENC_UTF8 = 0, ENC_CP1252 = 1 };
 
+// A file's text as the editor holds it (UTF-8), in a block from malloc with room for
+// at least one byte more than the text, so a text buffer can take it over whole.
 struct TextFile {
-  std::string text;  // UTF-8, as the editor holds it
+  char* data = nullptr;
+  int length = 0;
+  int capacity = 0;
   int encoding = ENC_UTF8;
+
+  TextFile() = default;
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+  ~TextFile();
+  std::string str() const { return data ? std::string(data, static_cast<size_t>(length)) : std::string(); }
+  // Hands the block over to the caller.
+  char* Release();
 };
 
 enum ReadResult { READ_OK, READ_FAILED, READ_HAS_NUL };

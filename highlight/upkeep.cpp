@@ -9,6 +9,7 @@
 #include "app/app.h"
 #include "editor/MyEdi.h"
 #include "editor/bookmarks.h"
+#include "editor/docbuffer.h"
 #include "highlight/styletable.h"
 #include "highlight/tokenizer.h"
 
@@ -23,27 +24,23 @@ void AttachStyle(MyEdi* e) {
   e->highlight_data(stlbuf, styletable, 14, 'A', style_unfinished_cb, nullptr);
 }
 
-void style_fill_plain(Fl_Text_Buffer* sb, int n) {
-  std::string plain(static_cast<size_t>(n), 'A');
-  sb->text(plain.c_str());
-}
+void style_fill_plain(Fl_Text_Buffer* sb, int n) { Doc(sb)->Reset(n, 'A'); }
 
+// Styles the text and letters in place, without copying either buffer.
 void style_init() {
   if (!txtbuf || !stlbuf) return;
   int n = txtbuf->length();
-  char* text = txtbuf->text();
-  std::string style(static_cast<size_t>(n), 'A');
+  const char* text = Doc(txtbuf)->Contiguous();
+  char* style = Doc(stlbuf)->Reset(n, 'A');
   // A whole-document pass starts at the first byte, where no comment can be open,
   // whatever an earlier pass over another text left behind.
   siMod = 0;
-  if (ae && ae->GetFlag(EF_HIGHLIGHT)) style_parse(text, &style[0], n);
-  free(text);
-  stlbuf->text(style.c_str());
+  if (ae && ae->GetFlag(EF_HIGHLIGHT)) style_parse(text, style, n);
 }
 
-// Styles [start, end) of editor `e`'s text and writes the letters back. Returns the
-// letter of the range's last character before styling (0 for an empty range), and in
-// `after` the one it has now.
+// Styles [start, end) of editor `e`'s text from copies and writes the letters back.
+// Returns the letter of the range's last character before styling (0 for an empty
+// range), and in `after` the one it has now.
 static char Restyle(MyEdi* e, int start, int end, char* after) {
   Fl_Text_Buffer* tb = e->buffer();
   Fl_Text_Buffer* sb = e->GetStilbuf();
@@ -78,7 +75,15 @@ void style_update(int pos, int nInserted, int nDeleted, int, const char*, void* 
   int end = tb->line_end(pos + nInserted);
   char after = 0;
   char last = Restyle(e, start, end, &after);
-  if (start == end || after != last) Restyle(e, start, tb->length(), nullptr);
+  if (start == end || after != last) {
+    // The change runs on past its lines: style everything from `start` in place,
+    // which costs no copy of the rest of the document.
+    int len = tb->length();
+    const char* text = Doc(tb)->Contiguous();
+    char* style = Doc(sb)->Contiguous();
+    style_parse(text + start, style + start, len - start, e->GetFlag(EF_KIND), e->GetFlag(EF_HIGHLIGHT));
+    e->redisplay_range(start, len);
+  }
 }
 
 void menu_syntax_cb(Fl_Widget* w, void*) {
