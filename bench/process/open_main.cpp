@@ -1,0 +1,71 @@
+// Opening a file in a fresh Quarzwerk process, as "&Oeffnen..." does it: read, load,
+// style, attach and draw. Prints the time from the command to the drawn window and the
+// peak memory of the whole process.
+// Usage: qw_open FILE           open FILE and report
+//        qw_open --asm BYTES FILE   write a generated assembler source of BYTES bytes
+#include <FL/Fl.H>
+#include <sys/resource.h>
+#include <time.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/app.h"
+#include "app/dialogs.h"
+#include "commands/commands.h"
+#include "../textgen.h"
+
+namespace {
+
+double NowMs() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
+}
+
+// Answers the file chooser with the file to open; nothing else is expected.
+struct ChooseThis : DialogBackend {
+  std::string path;
+  void message(const char* t) override { fprintf(stderr, "qw_open: message: %s\n", t); }
+  void alert(const char* t) override { fprintf(stderr, "qw_open: alert: %s\n", t); }
+  int choice(const char*, const char*, const char*, const char*) override { return 0; }
+  const char* input(const char*, const char*) override { return nullptr; }
+  int choose_file(const char*, int, std::string& p) override {
+    p = path;
+    return 0;
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 4 && strcmp(argv[1], "--asm") == 0) {
+    std::string text = GenerateAsmSource(strtoul(argv[2], nullptr, 10));
+    FILE* f = fopen(argv[3], "wb");
+    if (!f || fwrite(text.data(), 1, text.size(), f) != text.size() || fclose(f) != 0) return 1;
+    return 0;
+  }
+  if (argc != 2) {
+    fprintf(stderr, "usage: qw_open FILE | qw_open --asm BYTES FILE\n");
+    return 2;
+  }
+  BuildMainWindow();
+  win_app->show();
+  Fl::wait(0.1);
+  Fl::flush();
+  ChooseThis chooser;
+  chooser.path = argv[1];
+  dlg_set_backend(&chooser);
+
+  double t0 = NowMs();
+  cb_Oeffnen(nullptr, nullptr);
+  Fl::flush();
+  double t1 = NowMs();
+  rusage ru;
+  getrusage(RUSAGE_SELF, &ru);
+  printf("opened and drawn after %.1f ms, peak %.1f MB, %d bytes\n", t1 - t0, ru.ru_maxrss / 1024.0,
+         txtbuf ? txtbuf->length() : -1);
+  return 0;
+}
