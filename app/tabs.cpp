@@ -52,6 +52,8 @@ void NeuEdiTab(const char* t, TextFile* pre) {
   Doc(stlbuf)->Reset(txtbuf->length(), 'A');
   txtbuf->add_modify_callback(style_update, e);
   e->bStyleUpdate = true;
+  // Typing goes on in the new document.
+  e->take_focus();
   tbs->end();
 }
 

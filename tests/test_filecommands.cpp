@@ -134,6 +134,7 @@ TEST_F(FileCommands, NewStartsEmptyUnnamedBesideActiveDocument) {
   EXPECT_EQ(tbs->labelcolor(), FL_BLACK);
   EXPECT_FALSE(SyntaxTicked());
   EXPECT_EQ(ReadFile(tmp / "x.c"), "int main;\n");
+  EXPECT_EQ(Fl::focus(), n) << "typing must go on in the new document";
 
   // Typing keeps the style buffer as long as the text.
   Type("mov a,b\nnop");
