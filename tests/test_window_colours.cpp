@@ -1,0 +1,134 @@
+// The style letters reach the screen: an assembler document opened in the real window
+// shows mnemonic, register, number and comment in the colours of the style table, and
+// plain text black on white.
+#include <gtest/gtest.h>
+// After gtest: X11's headers define None.
+#include <FL/Fl.H>
+#include <FL/platform.H>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "commands/commands.h"
+#include "editor/MyEdi.h"
+#include "support/fake_dialogs.h"
+#include "support/gui.h"
+#include "support/x11.h"
+
+namespace {
+
+struct Word {
+  const char* what;
+  const char* text;     // found in the document's second line
+  char letter;          // its style letter
+  Fl_Color colour;      // text colour of that letter
+};
+
+// Pixel rectangle of the characters [pos, pos + n) of one line.
+struct Cells {
+  int x, y, w, h;
+};
+
+Cells CellsOf(MyEdi* e, int pos, int n, int line_height) {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  e->position_to_xy(pos, &x0, &y0);
+  e->position_to_xy(pos + n, &x1, &y1);
+  // Window coordinates: the editor sits in the window, which is what the shot shows.
+  return {x0, y0, x1 - x0, line_height};
+}
+
+}  // namespace
+
+TEST(RealWindowColours, StyleLettersAreDrawnInTheirTableColours) {
+  StartApp();
+  TempDir tmp;
+  FakeDialogs dialogs;
+  const std::string line2 = "lbl:  mov dptr,#1234h ; comment here";
+  WriteFile(tmp / "colours.asm", "nop\n" + line2 + "\nnop\n");
+  dialogs.files.push_back(tmp / "colours.asm");
+  cb_Oeffnen(nullptr, nullptr);
+  MyEdi* e = ae;
+  ASSERT_EQ(e->GetFlag(EF_HIGHLIGHT), 1);
+  // Keep the cursor and any selection away from the measured line.
+  e->insert_position(txtbuf->length());
+  for (int i = 0; i < 20 && (win_app->damage() || !e->visible_r()); ++i) Pump(0.1);
+  Pump(0.3);
+
+  const Word words[] = {
+      {"mnemonic", "mov", 'J', FL_DARK_MAGENTA},
+      {"register", "dptr", 'H', FL_BLUE},
+      {"number", "#1234h", 'K', FL_RED},
+      {"comment", "; comment here", 'C', FL_DARK_GREEN},
+  };
+  const Word plain = {"plain word", "lbl", 'A', FL_BLACK};
+  const int line_start = 4;
+  const std::string styles = Styles();
+
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  ASSERT_TRUE(e->position_to_xy(line_start, &x0, &y0));
+  ASSERT_TRUE(e->position_to_xy(line_start + static_cast<int>(line2.size()) + 1, &x1, &y1));
+  const int line_height = y1 - y0;
+  ASSERT_GT(line_height, 10);
+
+  Shot shot = Grab(fl_xid(win_app));
+  ASSERT_GT(shot.w, 0) << "no screenshot";
+  std::vector<std::string> problems;
+
+  for (const Word& w : words) {
+    int pos = line_start + static_cast<int>(line2.find(w.text));
+    int n = static_cast<int>(strlen(w.text));
+    ASSERT_EQ(styles.substr(pos, n), std::string(n, w.letter)) << w.what;
+    Cells c = CellsOf(e, pos, n, line_height);
+    int own = shot.Count(RGBOf(w.colour), c.x, c.y, c.w, c.h);
+    if (own < 3)
+      problems.push_back(std::string(w.what) + " '" + w.text + "': " + std::to_string(own) +
+                         " pixels of its colour");
+    for (const Word& other : words) {
+      if (other.colour == w.colour) continue;
+      int foreign = shot.Count(RGBOf(other.colour), c.x, c.y, c.w, c.h);
+      if (foreign)
+        problems.push_back(std::string(w.what) + " '" + w.text + "': " + std::to_string(foreign) +
+                           " pixels in the colour of the " + other.what);
+    }
+    int white = shot.Count(RGBOf(FL_WHITE), c.x, c.y, c.w, c.h);
+    if (white < c.w * c.h / 2)
+      problems.push_back(std::string(w.what) + ": background not white (" + std::to_string(white) +
+                         " of " + std::to_string(c.w * c.h) + ")");
+  }
+
+  {
+    int pos = line_start + static_cast<int>(line2.find(plain.text));
+    int n = static_cast<int>(strlen(plain.text));
+    ASSERT_EQ(styles.substr(pos, n), std::string(n, plain.letter));
+    Cells c = CellsOf(e, pos, n, line_height);
+    int ink = shot.Count(RGBOf(FL_BLACK), c.x, c.y, c.w, c.h);
+    int white = shot.Count(RGBOf(FL_WHITE), c.x, c.y, c.w, c.h);
+    if (ink < 3) problems.push_back("plain word: " + std::to_string(ink) + " black pixels");
+    if (white < c.w * c.h / 2)
+      problems.push_back("plain word: background not white (" + std::to_string(white) + " of " +
+                         std::to_string(c.w * c.h) + ")");
+    for (const Word& other : words) {
+      int foreign = shot.Count(RGBOf(other.colour), c.x, c.y, c.w, c.h);
+      if (foreign)
+        problems.push_back("plain word: " + std::to_string(foreign) + " pixels in the colour of the " +
+                           other.what);
+    }
+    // The cells of the separators between the words are white all through.
+    int sp = line_start + static_cast<int>(line2.find("  mov"));
+    Cells gap = CellsOf(e, sp, 2, line_height);
+    int gap_white = shot.Count(RGBOf(FL_WHITE), gap.x, gap.y, gap.w, gap.h);
+    if (gap_white != gap.w * gap.h)
+      problems.push_back("blanks before 'mov': " + std::to_string(gap_white) + " of " +
+                         std::to_string(gap.w * gap.h) + " pixels white");
+  }
+
+  if (!problems.empty()) {
+    std::string path = ::testing::TempDir() + "RealWindowColours.ppm";
+    shot.SavePPM(path);
+    std::string all;
+    for (const std::string& p : problems) all += "\n  " + p;
+    ADD_FAILURE() << "drawn colours differ:" << all << "\nscreenshot: " << path;
+  }
+}
