@@ -13,9 +13,11 @@
 
 #include "app/app.h"
 #include "editor/MyEdi.h"
+#include "support/x11.h"
 
 void StartApp() {
   ASSERT_NE(getenv("DISPLAY"), nullptr) << "the GUI tests need a display (scripts/test.sh starts Xvfb)";
+  ASSERT_TRUE(WaitForDisplay(10)) << "cannot connect to display " << getenv("DISPLAY");
   BuildMainWindow();
   char arg0[] = "quarzwerk";
   char* argv[] = {arg0, nullptr};

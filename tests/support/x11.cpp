@@ -30,6 +30,17 @@ bool Shot::SavePPM(const std::string& path) const {
   return static_cast<bool>(f);
 }
 
+bool WaitForDisplay(double seconds) {
+  for (double t = 0; t < seconds; t += 0.1) {
+    if (Display* d = XOpenDisplay(nullptr)) {
+      XCloseDisplay(d);
+      return true;
+    }
+    usleep(100000);
+  }
+  return false;
+}
+
 Shot Grab(unsigned long window) {
   Shot s;
   Display* d = XOpenDisplay(nullptr);
@@ -85,6 +96,7 @@ void SendCloseRequest(unsigned long window) {
 }
 
 Child::Child(const std::string& program, const std::string& workdir) {
+  WaitForDisplay(10);
   pid_ = fork();
   if (pid_ == 0) {
     if (chdir(workdir.c_str()) != 0) _exit(127);

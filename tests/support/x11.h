@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+// Waits until a connection to the test display succeeds; a busy server may refuse
+// one for a moment while many tests start at once.
+bool WaitForDisplay(double seconds);
+
 // Pixels of a window (or of the root window with id 0), 0xRRGGBB each.
 struct Shot {
   int w = 0, h = 0;
