@@ -88,8 +88,12 @@ void style_update(int pos, int nInserted, int nDeleted, int, const char*, void* 
 
 void menu_syntax_cb(Fl_Widget* w, void*) {
   Fl_Menu_* menu = static_cast<Fl_Menu_*>(w);
-  const Fl_Menu_Item* item = menu ? menu->find_item(SYNTAX_ITEM_PATH) : nullptr;
-  if (!item || !ae) return;
+  Fl_Menu_Item* item = menu ? const_cast<Fl_Menu_Item*>(menu->find_item(SYNTAX_ITEM_PATH)) : nullptr;
+  if (!item) return;
+  if (!ae) {
+    item->clear();  // the mark shows the active document's switch; there is none
+    return;
+  }
   ae->SetFlag(EF_HIGHLIGHT, 0);
   if (item->value()) ae->SetFlag(EF_HIGHLIGHT, 1);
   AttachStyle(ae);

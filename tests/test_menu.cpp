@@ -177,3 +177,11 @@ TEST(Menu, DebugIsGreyedAndHidesNothingElse) {
     EXPECT_FALSE(menu_mmenu[i].visible());
   }
 }
+
+TEST(Menu, HighlightingSwitchWithoutDocumentStaysUnticked) {
+  BuildMainWindow();
+  Fl_Menu_Item* item = const_cast<Fl_Menu_Item*>(mmenu->find_item(SYNTAX_ITEM_PATH));
+  item->set();  // the toolkit ticks the box before it calls the handler
+  menu_syntax_cb(mmenu, nullptr);
+  EXPECT_FALSE(item->value());
+}
