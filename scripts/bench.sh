@@ -23,24 +23,13 @@ if [ -n "$fltk_src" ] && [ -x "$fltk_config" ]; then
   fi
 fi
 
-xvfb_pid=""
-cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
-trap cleanup EXIT
-if [ -z "${DISPLAY:-}" ]; then
-  # -displayfd lets Xvfb pick a free display number and tell it, so parallel runs
-  # never fight over one.
-  dfile=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dfile" 2>/dev/null &
-  xvfb_pid=$!
-  for _ in $(seq 100); do [ -s "$dfile" ] && break; sleep 0.1; done
-  [ -s "$dfile" ] || { echo "bench: Xvfb did not start" >&2; exit 1; }
-  export DISPLAY=":$(head -n 1 "$dfile")"
-  rm -f "$dfile"
-fi
+. "$top/scripts/display.sh"
+trap stop_display EXIT
+ensure_display
 
 # The CSV report goes to a file, the run's context and progress to the terminal.
 csv=$(mktemp)
-trap 'rm -f "$csv"; cleanup' EXIT
+trap 'rm -f "$csv"; stop_display' EXIT
 echo "== In-process benchmarks (Google Benchmark)"
 "$build/bench/qw_bench" --benchmark_out="$csv" --benchmark_out_format=csv "$@" >/dev/null
 
@@ -79,7 +68,7 @@ echo
 echo "== Whole process (median of several runs)"
 runs=${QW_BENCH_RUNS:-9}
 work=$(mktemp -d)
-trap 'rm -rf "$work" "$csv"; cleanup' EXIT
+trap 'rm -rf "$work" "$csv"; stop_display' EXIT
 ours=$("$build/bench/qw_startup" "$runs" "$build/quarzwerk" | tail -n 1)
 printf '%-44s %s\n' "start-up quarzwerk" "${ours#median: }"
 if [ -n "$fltk_editor" ]; then

@@ -1,0 +1,22 @@
+# Sourced by the test and benchmark scripts: without a display, start a private Xvfb for
+# the window tests and stop it when the script ends (the caller's EXIT trap must call
+# stop_display).
+xvfb_pid=""
+stop_display() { if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi; }
+ensure_display() {
+  [ -z "${DISPLAY:-}" ] || return 0
+  # -displayfd lets Xvfb pick a free display number and tell it, so parallel runs
+  # never fight over one.
+  local dfile
+  dfile=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dfile" 2>/dev/null &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$dfile" ] && break; sleep 0.1; done
+  if [ ! -s "$dfile" ]; then
+    echo "Xvfb did not start" >&2
+    rm -f "$dfile"
+    return 1
+  fi
+  export DISPLAY=":$(head -n 1 "$dfile")"
+  rm -f "$dfile"
+}
