@@ -6,10 +6,11 @@ stop_display() { if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || tru
 ensure_display() {
   [ -z "${DISPLAY:-}" ] || return 0
   # -displayfd lets Xvfb pick a free display number and tell it, so parallel runs
-  # never fight over one.
+  # never fight over one; -noreset keeps it from resetting (and refusing connections
+  # for a moment) whenever its last client has gone.
   local dfile
   dfile=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dfile" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$dfile" 2>/dev/null &
   xvfb_pid=$!
   for _ in $(seq 100); do [ -s "$dfile" ] && break; sleep 0.1; done
   if [ ! -s "$dfile" ]; then
