@@ -24,8 +24,6 @@ void AttachStyle(MyEdi* e) {
   e->highlight_data(stlbuf, styletable, 14, 'A', style_unfinished_cb, nullptr);
 }
 
-void style_fill_plain(Fl_Text_Buffer* sb, int n) { Doc(sb)->Reset(n, 'A'); }
-
 // Styles the text and letters in place, without copying either buffer.
 void style_init() {
   if (!txtbuf || !stlbuf) return;
@@ -39,9 +37,9 @@ void style_init() {
 }
 
 // Styles [start, end) of editor `e`'s text from copies and writes the letters back.
-// Returns the letter of the range's last character before styling (0 for an empty
-// range), and in `after` the one it has now.
-static char Restyle(MyEdi* e, int start, int end, char* after) {
+// Returns whether the letter of the range's last character changed (an empty range
+// counts as changed): then the effect runs on past the range.
+static bool RestyleLines(MyEdi* e, int start, int end) {
   Fl_Text_Buffer* tb = e->buffer();
   Fl_Text_Buffer* sb = e->GetStilbuf();
   char* text = tb->text_range(start, end);
@@ -49,12 +47,12 @@ static char Restyle(MyEdi* e, int start, int end, char* after) {
   int n = end - start;
   char last = n > 0 ? style[n - 1] : 0;
   style_parse(text, style, n, e->GetFlag(EF_KIND), e->GetFlag(EF_HIGHLIGHT));
-  if (after) *after = n > 0 ? style[n - 1] : 0;
+  bool runs_on = n == 0 || style[n - 1] != last;
   sb->replace(start, end, style, n);
   e->redisplay_range(start, end);
   free(text);
   free(style);
-  return last;
+  return runs_on;
 }
 
 void style_update(int pos, int nInserted, int nDeleted, int, const char*, void* cbArg) {
@@ -73,9 +71,7 @@ void style_update(int pos, int nInserted, int nDeleted, int, const char*, void* 
 
   int start = tb->line_start(pos);
   int end = tb->line_end(pos + nInserted);
-  char after = 0;
-  char last = Restyle(e, start, end, &after);
-  if (start == end || after != last) {
+  if (RestyleLines(e, start, end)) {
     // The change runs on past its lines: style everything from `start` in place,
     // which costs no copy of the rest of the document.
     int len = tb->length();

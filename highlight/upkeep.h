@@ -12,7 +12,5 @@ void style_init();
 void style_update(int pos, int nInserted, int nDeleted, int nRestyled, const char* deletedText,
                   void* cbArg);
 void style_unfinished_cb(int pos, void* arg);
-// Replaces the content of style buffer `sb` by `n` plain letters 'A'.
-void style_fill_plain(Fl_Text_Buffer* sb, int n);
 // Attaches the active style buffer and the style table to editor `e`.
 void AttachStyle(MyEdi* e);

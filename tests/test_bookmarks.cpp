@@ -18,10 +18,7 @@ class Bookmarks : public ::testing::Test {
  protected:
   void SetUp() override { StartApp(); }
   MyEdi* Open(const std::string& name, const std::string& text) {
-    WriteFile(tmp / name, text);
-    dialogs.files.push_back(tmp / name);
-    cb_Oeffnen(nullptr, nullptr);
-    return ae;
+    return dialogs.OpenFile(tmp / name, text);
   }
   void ToggleAt(int pos) {
     ae->insert_position(pos);

@@ -94,10 +94,7 @@ class Upkeep : public ::testing::Test {
  protected:
   void SetUp() override { StartApp(); }
   MyEdi* Open(const std::string& name, const std::string& text) {
-    WriteFile(tmp / name, text);
-    dialogs.files.push_back(tmp / name);
-    cb_Oeffnen(nullptr, nullptr);
-    return ae;
+    return dialogs.OpenFile(tmp / name, text);
   }
   std::string FreshOfActive() {
     return Fresh(Text(), ae->GetFlag(EF_KIND), ae->GetFlag(EF_HIGHLIGHT));

@@ -1,5 +1,16 @@
 #include "support/fake_dialogs.h"
 
+#include "app/app.h"
+#include "commands/commands.h"
+#include "support/gui.h"
+
+MyEdi* FakeDialogs::OpenFile(const std::string& path, const std::string& text) {
+  WriteFile(path, text);
+  files.push_back(path);
+  cb_Oeffnen(nullptr, nullptr);
+  return ae;
+}
+
 std::vector<std::string> FakeDialogs::Texts(const std::string& kind) const {
   std::vector<std::string> v;
   for (const ShownDialog& d : shown)

@@ -6,6 +6,8 @@
 
 #include "app/dialogs.h"
 
+class MyEdi;
+
 struct ShownDialog {
   std::string kind;  // "message", "alert", "choice", "input", "file"
   std::string text;  // formatted text, input label or chooser title
@@ -21,6 +23,10 @@ class FakeDialogs : public DialogBackend {
   std::deque<int> choices;                // answers to choice(); default 0
   std::deque<const char*> inputs;         // answers to input(); null cancels; default cancel
   std::deque<std::string> files;          // chosen paths; "" cancels; default cancel
+
+  // Writes `text` to `path` and opens it with "&Oeffnen..." as a user would; returns
+  // the new active document.
+  MyEdi* OpenFile(const std::string& path, const std::string& text);
 
   // Texts of all dialogs of one kind, in order.
   std::vector<std::string> Texts(const std::string& kind) const;
