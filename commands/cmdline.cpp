@@ -1,6 +1,9 @@
 #include "commands/cmdline.h"
 
+#include <limits.h>
 #include <sys/wait.h>
+
+#include <cctype>
 
 std::string ShellQuote(const std::string& s) {
   std::string q = "'";
@@ -54,10 +57,22 @@ std::vector<std::string> CompileCommands(int kind, const std::string& cFn,
 
 namespace {
 
+// A value for make's command line that make takes literally: '$' is make's only
+// expansion character there.
+std::string MakeLiteral(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    out += c;
+    if (c == '$') out += '$';
+  }
+  return out;
+}
+
 std::string MakeLine(const char* words, const std::string& cFn, const std::string& base) {
   // make refuses an empty -C argument; a file directly under "/" has the directory "/".
   const std::string dir = cFn.empty() ? "/" : cFn;
-  return std::string(words) + " -C " + ShellQuote(dir) + " FNM=" + ShellQuote(base);
+  return std::string(words) + " -C " + ShellQuote(dir) +
+         " FNM=" + ShellQuote(MakeLiteral(base));
 }
 
 }  // namespace
@@ -72,6 +87,39 @@ std::string CleanCommand(const std::string& cFn, const std::string& base) {
 
 std::string DownloadProposal(const std::string& cFn, const std::string& base) {
   return "Zielfunk " + ShellQuote(cFn + "/" + base + ".ihx");
+}
+
+std::string BuildNameProblem(const std::string& src, const std::string& base) {
+  // sdcc hands paths on to the preprocessor and assembler through a shell, escaped with
+  // backslashes, and a backslash before a line break joins the lines: another file.
+  if (src.find('\n') != std::string::npos) return "Zeilenumbruch im Pfad";
+  std::string name = src.substr(src.rfind('/') + 1);
+  const size_t dot = name.rfind('.');
+  if (dot != std::string::npos) name.erase(dot);
+  if (base != name) return "Name --" + base + "-- ist nicht der Dateiname ohne Endung";
+  if (base.empty()) return "kein Name vor der Endung";
+  if (base.size() + 4 > NAME_MAX)
+    return "Name zu lang für die Ausgabedateien (.asm, .ihx, .hex ...)";
+  return "";
+}
+
+std::string MakeNameProblem(const std::string& base) {
+  if (base.find('\n') != std::string::npos) return "Zeilenumbruch im Namen";
+  if (!base.empty() && isspace(static_cast<unsigned char>(base[0])))
+    return "Leerraum am Anfang des Namens";
+  return "";
+}
+
+bool IsSdccOutput(const std::string& head) {
+  // Line 1: ';' and at least a few dashes, nothing else (a CR before the LF is allowed).
+  size_t eol = head.find('\n');
+  if (eol == std::string::npos) return false;
+  size_t end = eol > 0 && head[eol - 1] == '\r' ? eol - 1 : eol;
+  if (end < 5 || head[0] != ';') return false;
+  for (size_t i = 1; i < end; ++i)
+    if (head[i] != '-') return false;
+  static const char kCreated[] = "; File Created by SDCC";
+  return head.compare(eol + 1, sizeof kCreated - 1, kCreated) == 0;
 }
 
 int ExitStatus(int system_result) {

@@ -17,12 +17,27 @@ std::string ShellQuote(const std::string& s);
 std::vector<std::string> CompileCommands(int kind, const std::string& cFn,
                                          const std::string& cTx, const std::string& src);
 
-// make -C 'dir' FNM='base'
+// make -C 'dir' FNM='base'. make expands a '$' in a command-line value, so each one is
+// doubled: make then takes the name literally.
 std::string MakeCommand(const std::string& cFn, const std::string& base);
-// make clean -C 'dir' FNM='base'
+// make clean -C 'dir' FNM='base', with the name passed as for MakeCommand.
 std::string CleanCommand(const std::string& cFn, const std::string& base);
 // Zielfunk 'dir/base.ihx', the proposal of the download dialog.
 std::string DownloadProposal(const std::string& cFn, const std::string& base);
+
+// Why the source `src` with the base name `base` cannot be compiled without harm, in
+// German; empty when it can. The tools take a path with a line break for another one, the
+// base name must be the whole file name without its extension, and every output file
+// (base plus a four-letter suffix such as ".asm") must fit a file name.
+std::string BuildNameProblem(const std::string& src, const std::string& base);
+
+// Why make cannot be given `base` as FNM, in German; empty when it can. make drops
+// leading blanks of a value and ends it at a line break.
+std::string MakeNameProblem(const std::string& base);
+
+// The first bytes of a file start with the header comment that SDCC puts at the top of
+// every assembler file it writes: a line of ';' and dashes, then "; File Created by SDCC".
+bool IsSdccOutput(const std::string& head);
 
 // The exit status of a command from system()'s result: the exit code of a normal exit,
 // 128 + the signal number when the shell was killed, -1 when no shell could be run.

@@ -29,7 +29,7 @@ class MyEdi : public Fl_Text_Editor {
   };
   std::vector<sLZ> vLZArr;
   char FPath[256];
-  char FName[128];
+  char FName[256];  // any file name that fits FPath, never cut
   int iPos;
   int loading;
 

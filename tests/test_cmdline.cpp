@@ -84,6 +84,11 @@ TEST(Cmdline, ExactLines) {
       {"clean", {CleanCommand("/p", "blink")}, {"make clean -C '/p' FNM='blink'"}},
       {"make directly under /", {MakeCommand("", "blink")}, {"make -C '/' FNM='blink'"}},
       {"clean of a New document", {CleanCommand("/p", "")}, {"make clean -C '/p' FNM=''"}},
+      {"make with make's own syntax in the name",
+       {MakeCommand("/p$(x)", "y $(shell touch PWN) ${HOME} $$")},
+       {"make -C '/p$(x)' FNM='y $$(shell touch PWN) $${HOME} $$$$'"}},
+      {"clean with a quote and a dollar in the name", {CleanCommand("/p", "it's $x")},
+       {"make clean -C '/p' FNM='it'\\''s $$x'"}},
       {"download", {DownloadProposal("/p", "blink")}, {"Zielfunk '/p/blink.ihx'"}},
       {"download directly under /", {DownloadProposal("", "blink")}, {"Zielfunk '/blink.ihx'"}},
       {"download of a New document", {DownloadProposal("/p", "")}, {"Zielfunk '/p/.ihx'"}},
@@ -99,6 +104,64 @@ TEST(Cmdline, LongPathsAreNeverCut) {
   std::vector<std::string> c = CompileCommands(2, dir, dir + "/" + base, dir + "/" + base + ".c");
   ASSERT_EQ(c.size(), 2u);
   EXPECT_NE(c[0].find("2> '" + dir + "/" + base + ".err'"), std::string::npos);
+}
+
+// Names the tools or make would take for other ones are refused; every other name passes.
+TEST(Cmdline, NamesThatCannotBeHandedOn) {
+  const std::string long_base(251, 'x');  // + ".asm" is the longest name a file may have
+  struct Case {
+    const char* name;
+    std::string src, base;
+    std::string build;  // BuildNameProblem, "" when the source can be compiled
+    std::string make;   // MakeNameProblem
+  } cases[] = {
+      {"plain", "/p/blink.c", "blink", "", ""},
+      {"blanks, quotes and make syntax", "/p q/it's $(x).c", "it's $(x)", "", ""},
+      {"dots", "/p/v1.2/a.b.asm", "a.b", "", ""},
+      {"blank inside and at the end", "/p/a b .c", "a b ", "", ""},
+      {"line break in the folder", "/p\nq/blink.c", "blink", "Zeilenumbruch im Pfad", ""},
+      {"line break in the name", "/p/two\nlines.c", "two\nlines", "Zeilenumbruch im Pfad",
+       "Zeilenumbruch im Namen"},
+      {"leading blank", "/p/ lead.c", " lead", "", "Leerraum am Anfang des Namens"},
+      {"leading tab", "/p/\tlead.c", "\tlead", "", "Leerraum am Anfang des Namens"},
+      {"nothing before the extension", "/p/.c", "", "kein Name vor der Endung", ""},
+      {"base name cut short", "/p/" + std::string(200, 'n') + ".c", std::string(127, 'n'),
+       "Name --" + std::string(127, 'n') + "-- ist nicht der Dateiname ohne Endung", ""},
+      {"longest name whose outputs fit", "/" + long_base + ".c", long_base, "", ""},
+      {"outputs would not fit a file name", "/" + long_base + "y.c", long_base + "y",
+       "Name zu lang für die Ausgabedateien (.asm, .ihx, .hex ...)", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(BuildNameProblem(c.src, c.base), c.build);
+    EXPECT_EQ(MakeNameProblem(c.base), c.make);
+  }
+}
+
+// The header SDCC writes at the top of its assembler output, told apart from
+// hand-written files. (The header of the installed compiler itself is checked where
+// the compile command runs it.)
+TEST(Cmdline, SdccHeader) {
+  const std::string dashes = ";--------------------------------------------------------";
+  struct Case {
+    const char* name;
+    std::string head;
+    bool sdcc;
+  } cases[] = {
+      {"SDCC 4", dashes + "\n; File Created by SDCC : free open source ISO C Compiler\n"
+                 "; Version 4.2.0 #13081 (Linux)\n", true},
+      {"cut after the second line's start", dashes + "\n; File Created by SDCC", true},
+      {"CR LF line ends", dashes + "\r\n; File Created by SDCC : x\r\n", true},
+      {"hand-written", "; blink.asm: toggles P1.0\n\t.area CSEG (CODE)\n", false},
+      {"empty", "", false},
+      {"only the dashes", dashes + "\n", false},
+      {"header words on the first line", "; File Created by SDCC\n", false},
+      {"header further down", "; mine\n" + dashes + "\n; File Created by SDCC\n", false},
+      {"something after the dashes", dashes + " x\n; File Created by SDCC\n", false},
+      {"too few dashes", ";-\n; File Created by SDCC\n", false},
+      {"other author", dashes + "\n; File Created by hand\n", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsSdccOutput(c.head), c.sdcc) << c.name;
 }
 
 TEST(Cmdline, ExitStatusOfRealShell) {
@@ -212,11 +275,13 @@ TEST_F(CmdlineShell, EveryPathArrivesAsOneWord) {
       ASSERT_EQ(mkdir(cFn.c_str(), 0755), 0);
     }
     const std::string make_dir = c.dir == "/" ? "/" : cFn;
+    // What make itself is given: each '$' doubled, so that make takes the name literally.
+    std::string fnm = "FNM=";
+    for (char ch : c.base) fnm += ch == '$' ? "$$" : std::string(1, ch);
     const std::string cTx = cFn + "/" + c.base;
 
-    EXPECT_EQ(Run(MakeCommand(cFn, c.base)), Calls({{"make", "-C", make_dir, "FNM=" + c.base}}));
-    EXPECT_EQ(Run(CleanCommand(cFn, c.base)),
-              Calls({{"make", "clean", "-C", make_dir, "FNM=" + c.base}}));
+    EXPECT_EQ(Run(MakeCommand(cFn, c.base)), Calls({{"make", "-C", make_dir, fnm}}));
+    EXPECT_EQ(Run(CleanCommand(cFn, c.base)), Calls({{"make", "clean", "-C", make_dir, fnm}}));
     EXPECT_EQ(Run(DownloadProposal(cFn, c.base)), Calls({{"Zielfunk", cTx + ".ihx"}}));
     if (c.unnamed) continue;
     if (c.dir == "/" && access("/", W_OK) != 0) {

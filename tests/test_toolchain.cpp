@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "commands/cmdline.h"
 #include "commands/commands.h"
 #include "editor/MyEdi.h"
 #include "support/fake_dialogs.h"
@@ -56,11 +58,64 @@ struct WatchingDialogs : FakeDialogs {
   }
 };
 
+// The makefile that README.md shows, as a user would copy it from there: the indented
+// block that holds the "clean:" rule.
+std::string ReadmeMakefile() {
+  std::vector<std::string> lines;
+  {
+    const std::string readme = ReadFile(std::string(QW_SOURCE_DIR) + "/README.md");
+    size_t pos = 0;
+    while (pos < readme.size()) {
+      size_t end = readme.find('\n', pos);
+      if (end == std::string::npos) end = readme.size();
+      lines.push_back(readme.substr(pos, end - pos));
+      pos = end + 1;
+    }
+  }
+  auto in_block = [&](size_t i) { return lines[i].empty() || lines[i].rfind("    ", 0) == 0; };
+  size_t at = 0;
+  while (at < lines.size() && lines[at] != "    clean:") ++at;
+  if (at == lines.size()) return "";
+  size_t first = at, last = at;
+  while (first > 0 && in_block(first - 1)) --first;
+  while (last + 1 < lines.size() && in_block(last + 1)) ++last;
+  std::string mk;
+  for (size_t i = first; i <= last; ++i) mk += (lines[i].empty() ? "" : lines[i].substr(4)) + "\n";
+  return mk;
+}
+
 class Toolchain : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(tmp.path().empty());
     StartApp();
+    full_path = getenv("PATH");
+  }
+  void TearDown() override { setenv("PATH", full_path.c_str(), 1); }
+
+  // Sets PATH to a folder that holds the SDCC tools and make, all but `missing`.
+  void PathWithout(const std::string& missing) {
+    const std::string bin = tmp / ("without-" + missing);
+    ASSERT_EQ(mkdir(bin.c_str(), 0755), 0);
+    for (const char* tool : {"sdcc", "sdcpp", "sdas8051", "sdld", "packihx", "make"}) {
+      if (tool == missing) continue;
+      const std::string real = Which(tool);
+      ASSERT_FALSE(real.empty()) << tool;
+      ASSERT_EQ(symlink(real.c_str(), (bin + "/" + tool).c_str()), 0) << tool;
+    }
+    setenv("PATH", bin.c_str(), 1);
+  }
+
+  std::string Which(const std::string& tool) const {
+    size_t pos = 0;
+    while (pos <= full_path.size()) {
+      size_t end = full_path.find(':', pos);
+      if (end == std::string::npos) end = full_path.size();
+      const std::string cand = full_path.substr(pos, end - pos) + "/" + tool;
+      if (access(cand.c_str(), X_OK) == 0) return cand;
+      pos = end + 1;
+    }
+    return "";
   }
 
   // A folder below the temporary one; the default name holds a blank and a quote.
@@ -97,6 +152,7 @@ class Toolchain : public ::testing::Test {
   TempDir tmp{"qw-toolchain"};
   WatchingDialogs dialogs;
   std::string zielfunk_log;
+  std::string full_path;
 };
 
 }  // namespace
@@ -179,9 +235,8 @@ TEST_F(Toolchain, FailingFirstStepStillRunsTheLaterSteps) {
     std::vector<const char*> log_texts;    // in base.log, in this order
   } cases[] = {
       {"C source", "broken.c", KIND_C, "error 20: Undefined identifier",
-       {"sdcc: Calling preprocessor", "packihx: cannot open"}},
-      {"assembler source", "broken.asm", KIND_ASM, "Error:",
-       {"removing", "ASlink >> -i", "packihx: cannot open"}},
+       {"sdcc: Calling preprocessor"}},
+      {"assembler source", "broken.asm", KIND_ASM, "Error:", {"removing", "ASlink >> -i"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -198,9 +253,63 @@ TEST_F(Toolchain, FailingFirstStepStillRunsTheLaterSteps) {
     EXPECT_TRUE(Contains(err, c.err_text)) << err;
     const std::string log = ReadFile(dir + "/broken.log");
     EXPECT_TRUE(InOrder(log, c.log_texts)) << log;
-    // The pack step ran: the shell created the HEX file, left empty.
-    EXPECT_TRUE(FileExists(dir + "/broken.hex"));
-    EXPECT_EQ(ReadFile(dir + "/broken.hex"), "");
+    // Without an image there is nothing to pack: no empty HEX file that looks like one.
+    EXPECT_FALSE(Contains(log, "packihx")) << log;
+    EXPECT_FALSE(FileExists(dir + "/broken.ihx"));
+    EXPECT_FALSE(FileExists(dir + "/broken.hex"));
+  }
+}
+
+TEST_F(Toolchain, NoOlderImageOutlivesABuildAndMissingToolsAreNamed) {
+  struct Case {
+    const char* name;
+    const char* file;     // the source in the folder; its base name is "blink"
+    int kind;
+    const char* second;   // what the source holds for the second build (tests/data)
+    const char* missing;  // left off PATH for the second build, or ""
+    std::vector<std::string> alerts;
+    bool image;               // blink.ihx after the second build
+    const char* err_text;     // in blink.err after the second build
+    const char* log_text;     // in blink.log after the second build
+  } cases[] = {
+      {"C source that fails", "blink.c", KIND_C, "broken.c", "", {}, false,
+       "error 20: Undefined identifier", "sdcc: Calling preprocessor"},
+      {"assembler source that fails", "blink.asm", KIND_ASM, "broken.asm", "", {}, false,
+       "Error:", "ASlink >> -i"},
+      {"no compiler", "blink.c", KIND_C, "blink.c", "sdcc", {"Programm --sdcc-- nicht gefunden"},
+       false, "sdcc: not found", ""},
+      // The object of the first build is still there; nothing may link it.
+      {"no assembler", "blink.asm", KIND_ASM, "blink.asm", "sdas8051",
+       {"Programm --sdas8051-- nicht gefunden"}, false, "sdas8051: not found", ""},
+      {"no linker", "blink.asm", KIND_ASM, "blink.asm", "sdld",
+       {"Programm --sdld-- nicht gefunden"}, false, "", ""},
+      {"no packer", "blink.c", KIND_C, "blink.c", "packihx",
+       {"Programm --packihx-- nicht gefunden"}, true, "", "packihx: not found"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string dir = Folder(std::string(c.name) + " it's");
+    const std::string src = dir + "/" + c.file;
+    const std::string base = dir + "/blink";
+    WriteFile(src, ReadFile(kData + c.file));
+    Doc(src, "blink", c.kind);
+    cb_Uebersetzen(nullptr, nullptr);
+    ASSERT_TRUE(FileExists(base + ".hex")) << "the first build makes an image";
+    ASSERT_TRUE(FileExists(base + ".ihx"));
+
+    WriteFile(src, ReadFile(kData + c.second));
+    if (*c.missing) PathWithout(c.missing);
+    dialogs.shown.clear();
+    cb_Uebersetzen(nullptr, nullptr);
+    setenv("PATH", full_path.c_str(), 1);
+
+    EXPECT_EQ(dialogs.Texts("alert"), c.alerts);
+    EXPECT_EQ(dialogs.Texts("message"), std::vector<std::string>{});
+    EXPECT_FALSE(FileExists(base + ".hex"));
+    EXPECT_EQ(FileExists(base + ".ihx"), c.image);
+    const std::string err = ReadFile(base + ".err"), log = ReadFile(base + ".log");
+    EXPECT_TRUE(Contains(err, c.err_text)) << err;
+    EXPECT_TRUE(Contains(log, c.log_text)) << log;
   }
 }
 
@@ -397,5 +506,219 @@ TEST_F(Toolchain, Shell) {
       // The command had run when the message appeared.
       EXPECT_EQ(dialogs.existed_at_message, std::vector<bool>{true});
     }
+  }
+}
+
+TEST_F(Toolchain, CompilingCNeverOverwritesAnAssemblerSourceOfTheSameName) {
+  const std::string mine = "; blink.asm, written by hand\n\t.area CSEG (CODE)\n\tsjmp .\n";
+  enum Put { kNothing, kSdccOutput, kMine, kMineOpen, kLinkToMine, kDanglingLink, kFifo, kFolder };
+  struct Case {
+    const char* name;
+    Put put;  // what stands at blink.asm before compiling blink.c
+  } cases[] = {
+      {"nothing", kNothing},
+      {"SDCC's output of an earlier build", kSdccOutput},
+      {"hand-written", kMine},
+      {"hand-written and open in a tab", kMineOpen},
+      {"link to a hand-written file", kLinkToMine},
+      {"dangling link", kDanglingLink},
+      {"FIFO", kFifo},
+      {"folder", kFolder},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string dir = Folder(std::string(c.name) + " it's");
+    const std::string src = dir + "/blink.c", asm_path = dir + "/blink.asm";
+    const std::string kept = c.put == kLinkToMine ? dir + "/mine.asm" : asm_path;
+    WriteFile(src, ReadFile(kData + "blink.c"));
+    switch (c.put) {
+      case kNothing: break;
+      case kSdccOutput:
+        Doc(src, "blink", KIND_C);
+        cb_Uebersetzen(nullptr, nullptr);
+        // The installed compiler's own header is the one recognised.
+        ASSERT_TRUE(IsSdccOutput(ReadFile(asm_path))) << ReadFile(asm_path).substr(0, 200);
+        break;
+      case kMine: WriteFile(asm_path, mine); break;
+      case kMineOpen:
+        WriteFile(asm_path, mine);
+        Doc(asm_path, "blink", KIND_ASM);
+        break;
+      case kLinkToMine:
+        WriteFile(kept, mine);
+        ASSERT_EQ(symlink("mine.asm", asm_path.c_str()), 0);
+        break;
+      case kDanglingLink: ASSERT_EQ(symlink("gone.asm", asm_path.c_str()), 0); break;
+      case kFifo: ASSERT_EQ(mkfifo(asm_path.c_str(), 0644), 0); break;
+      case kFolder: ASSERT_EQ(mkdir(asm_path.c_str(), 0755), 0); break;
+    }
+    Doc(src, "blink", KIND_C);
+    const std::set<std::string> before = Listing(dir);
+    dialogs.shown.clear();
+
+    cb_Uebersetzen(nullptr, nullptr);
+
+    if (c.put == kNothing || c.put == kSdccOutput) {
+      EXPECT_TRUE(dialogs.shown.empty());
+      EXPECT_TRUE(FileExists(dir + "/blink.hex"));
+      EXPECT_TRUE(IsSdccOutput(ReadFile(asm_path)));
+      continue;
+    }
+    EXPECT_EQ(dialogs.Texts("alert"),
+              std::vector<std::string>{"Datei --" + asm_path +
+                                       "-- stammt nicht von SDCC und würde beim Übersetzen "
+                                       "von --" + src + "-- überschrieben!"});
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(Listing(dir), before) << "nothing is run or written";
+    if (c.put == kMine || c.put == kMineOpen || c.put == kLinkToMine) {
+      EXPECT_EQ(ReadFile(kept), mine);
+    }
+  }
+}
+
+// Through the real Open: a name longer than 127 bytes is compiled, packed and made
+// whole, never as a shortened name.
+TEST_F(Toolchain, LongNamesAreNeverCut) {
+  struct Case {
+    const char* name;
+    const char* sample;
+    const char* ext;
+  } cases[] = {
+      {"C source", "blink.c", ".c"},
+      {"assembler source", "blink.asm", ".asm"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string dir = Folder(c.ext + 1);
+    // As long as the 255-byte path allows; the end tells it from a shortened name.
+    const size_t room = 255 - dir.size() - 1 - strlen(c.ext);
+    ASSERT_GT(room, 200u);
+    const std::string base = std::string(room - 3, 'n') + "end";
+    WriteFile(dir + "/Makefile", ReadFile(kData + "fnm.mk"));
+    dialogs.OpenFile(dir + "/" + base + c.ext, ReadFile(kData + c.sample));
+    ASSERT_NE(ae, nullptr);
+    ASSERT_EQ(std::string(filename), dir + "/" + base + c.ext);
+    dialogs.shown.clear();
+
+    cb_Uebersetzen(nullptr, nullptr);
+    cb_Make(nullptr, nullptr);
+
+    EXPECT_TRUE(dialogs.shown.empty());
+    for (const std::string& f : Listing(dir))
+      EXPECT_TRUE(f == "Makefile" || f == "made.txt" || f.rfind(base + ".", 0) == 0) << f;
+    S51Run run = RunInS51(dir + "/" + base + ".hex");
+    EXPECT_TRUE(run.Toggled()) << run.output;
+    EXPECT_EQ(ReadFile(dir + "/made.txt"), "built " + base + "\n");
+  }
+}
+
+// Names that the tools or make would take for other ones are refused before anything
+// runs; so is make itself when the shell cannot find it.
+TEST_F(Toolchain, NamesTheToolsWouldMistakeAreRefused) {
+  struct Case {
+    const char* name;
+    std::string file, base;
+    std::string compile_reason;  // "" when compiling is not tried
+    std::string make_reason;     // "" when make is given the name
+  } cases[] = {
+      {"line break", "two\nlines.c", "two\nlines", "Zeilenumbruch im Pfad",
+       "Zeilenumbruch im Namen"},
+      {"no name before the extension", ".c", "", "kein Name vor der Endung", ""},
+      {"leading blank", " lead.c", " lead", "", "Leerraum am Anfang des Namens"},
+      {"leading tab", "\tlead.c", "\tlead", "", "Leerraum am Anfang des Namens"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string dir = Folder(std::string(c.name) + " it's");
+    const std::string src = dir + "/" + c.file;
+    WriteFile(src, ReadFile(kData + "blink.c"));
+    WriteFile(dir + "/Makefile", ReadFile(kData + "fnm.mk"));
+    Doc(src, c.base, KIND_C);
+    const std::set<std::string> before = Listing(dir);
+    dialogs.shown.clear();
+
+    std::vector<std::string> alerts;
+    if (!c.compile_reason.empty()) {
+      cb_Uebersetzen(nullptr, nullptr);
+      alerts.push_back("Datei --" + src + "-- kann nicht übersetzt werden:\n" + c.compile_reason);
+      EXPECT_EQ(Listing(dir), before);
+    }
+    cb_Make(nullptr, nullptr);
+    cb_Clean(nullptr, nullptr);
+    if (c.make_reason.empty()) {
+      EXPECT_EQ(ReadFile(dir + "/cleaned.txt"), "cleaned " + c.base + "\n");
+    } else {
+      for (int i = 0; i < 2; ++i)
+        alerts.push_back("Name --" + c.base + "-- kann nicht an make übergeben werden:\n" +
+                         c.make_reason);
+      EXPECT_EQ(Listing(dir), before) << "make did not run";
+    }
+    EXPECT_EQ(dialogs.Texts("alert"), alerts);
+    EXPECT_EQ(dialogs.shown.size(), alerts.size());
+  }
+
+  SCOPED_TRACE("no make on PATH");
+  dialogs.shown.clear();
+  Doc(Folder() + "/blink.c", "blink", KIND_C);
+  PathWithout("make");
+  cb_Make(nullptr, nullptr);
+  cb_Clean(nullptr, nullptr);
+  EXPECT_EQ(dialogs.Texts("alert"),
+            std::vector<std::string>(2, "Programm --make-- nicht gefunden"));
+}
+
+// The makefile from README.md run by the real make: a name reaches every recipe as one
+// literal word, whatever make or shell syntax it holds.
+TEST_F(Toolchain, MakeTakesNamesLiterally) {
+  const std::string mk = ReadmeMakefile();
+  ASSERT_TRUE(Contains(mk, "clean:")) << mk;
+  struct Case {
+    const char* name;
+    const char* base;
+    bool sdcc_builds;  // sdcc itself cannot take every name: ';', "$$" and "${" fail there
+  } cases[] = {
+      {"make's own syntax", "y $(shell touch PWN)", true},
+      {"quotes and backquotes", "it's `touch PWN`", true},
+      {"blanks and semicolons", "a b;c ; touch PWN", false},
+      {"dollars", "$$ ${HOME} $(touch PWN) $PWD", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string dir = Folder(c.name);
+    const std::string base = dir + "/" + c.base;
+    WriteFile(dir + "/Makefile", mk);
+    WriteFile(base + ".c", ReadFile(kData + "blink.c"));
+    // Files a name split into words would hit (the injected commands' own word aside).
+    std::set<std::string> decoys;
+    std::string word;
+    for (const char* p = c.base;; ++p) {
+      if (*p == 0 || *p == ' ' || *p == ';') {
+        if (!word.empty() && !Contains(word, "PWN")) decoys.insert({word, word + ".ihx"});
+        word.clear();
+        if (*p == 0) break;
+      } else {
+        word += *p;
+      }
+    }
+    for (const std::string& d : decoys) WriteFile(dir + "/" + d, "keep");
+    Doc(base + ".c", c.base, KIND_C);
+    dialogs.shown.clear();
+
+    cb_Make(nullptr, nullptr);
+    EXPECT_EQ(FileExists(base + ".hex"), c.sdcc_builds);
+    if (c.sdcc_builds) {
+      EXPECT_TRUE(RunInS51(base + ".hex").Toggled());
+    }
+    WriteFile(base + ".ihx", "old");
+    WriteFile(base + ".hex", "old");
+
+    cb_Clean(nullptr, nullptr);
+    EXPECT_FALSE(FileExists(base + ".ihx"));
+    EXPECT_FALSE(FileExists(base + ".hex"));
+    EXPECT_TRUE(FileExists(base + ".c"));
+    for (const std::string& d : decoys) EXPECT_EQ(ReadFile(dir + "/" + d), "keep") << d;
+    EXPECT_FALSE(FileExists(dir + "/PWN")) << "a command inside the name ran";
+    EXPECT_FALSE(FileExists("PWN")) << "a command inside the name ran";
+    EXPECT_TRUE(dialogs.shown.empty());
   }
 }
