@@ -39,8 +39,9 @@ struct TextFile;
 
 // Creates a document tab labelled `t` for the file named by `filename` and makes it the
 // active document. With `pre` the tab takes over that text (New, or a file that Open
-// has already read) instead of reading the file.
-void NeuEdiTab(const char* t, TextFile* pre = nullptr);
+// has already read) instead of reading the file. False, with nothing changed, when the
+// memory for the document's buffers cannot be had.
+bool NeuEdiTab(const char* t, TextFile* pre = nullptr);
 void cb_tbs(Fl_Widget* w, void* v);
 void SetWTitel();
 // Directory part of `filename` without the final '/'; empty when it holds no '/'.

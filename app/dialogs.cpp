@@ -21,8 +21,13 @@ struct FltkDialogs : DialogBackend {
   int choose_file(const char* title, int type, std::string& path) override {
     Fl_Native_File_Chooser chooser(0);
     chooser.title(title);
-    chooser.type(type == DLG_SAVE_FILE ? Fl_Native_File_Chooser::BROWSE_SAVE_FILE
-                                       : Fl_Native_File_Chooser::BROWSE_FILE);
+    chooser.type(type & DLG_SAVE_FILE ? Fl_Native_File_Chooser::BROWSE_SAVE_FILE
+                                      : Fl_Native_File_Chooser::BROWSE_FILE);
+    // GTK's chooser asks in its own dialog; the toolkit's own chooser asks with this text.
+    if (type & DLG_CONFIRM_REPLACE) {
+      Fl_Native_File_Chooser::file_exists_message = "Die Datei gibt es schon. Ersetzen?";
+      chooser.options(Fl_Native_File_Chooser::SAVEAS_CONFIRM);
+    }
     int r = chooser.show();
     if (r == 0) path = chooser.filename() ? chooser.filename() : "";
     return r;

@@ -13,12 +13,14 @@ struct DialogBackend {
   // Returns the confirmed text, or null when cancelled. The text stays valid until the
   // next call.
   virtual const char* input(const char* label, const char* deflt) = 0;
-  // type: 0 open an existing file, 1 save a file. Returns 0 when a file was chosen and
-  // stores its path in `path`, 1 when cancelled, -1 on failure.
+  // type: DLG_OPEN_FILE or DLG_SAVE_FILE, the latter with DLG_CONFIRM_REPLACE when the
+  // chooser must ask before an existing file is chosen (declining counts as cancelled).
+  // Returns 0 when a file was chosen and stores its path in `path`, 1 when cancelled,
+  // -1 on failure.
   virtual int choose_file(const char* title, int type, std::string& path) = 0;
 };
 
-enum { DLG_OPEN_FILE = 0, DLG_SAVE_FILE = 1 };
+enum { DLG_OPEN_FILE = 0, DLG_SAVE_FILE = 1, DLG_CONFIRM_REPLACE = 2 };
 
 // Installs a backend; null restores the FLTK dialogs.
 void dlg_set_backend(DialogBackend* b);

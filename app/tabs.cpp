@@ -10,7 +10,31 @@
 #include "editor/textfile.h"
 #include "highlight/upkeep.h"
 
-void NeuEdiTab(const char* t, TextFile* pre) {
+bool NeuEdiTab(const char* t, TextFile* pre) {
+  // A file that cannot be read gives an empty document (Open reads and checks the
+  // file itself and hands it over).
+  TextFile read;
+  if (!pre) {
+    ReadTextFile(filename, read);
+    pre = &read;
+  }
+  // Both buffers get their memory before the tab exists, so a failure leaves no trace:
+  // the whole file goes into the text buffer at once, without a copy, and the style
+  // buffer holds one letter per text byte from the start.
+  DocBuffer* tb = new DocBuffer();
+  DocBuffer* sb = new DocBuffer();
+  sb->canUndo(0);
+  size_t len = pre->data ? pre->length : 0;
+  if (len > kMaxTextLength || !sb->Reset(static_cast<int>(len), 'A') ||
+      (pre->data && !tb->Adopt(pre->data, len, pre->capacity))) {
+    delete tb;
+    delete sb;
+    return false;
+  }
+  int encoding = pre->encoding;
+  FileStamp stamp = pre->stamp;
+  if (pre->data) pre->Release();
+
   MyEdi* e = new MyEdi(30, 50, win_app->w() - 30, win_app->h() - 76, t);
   ae = e;
   e->selection_color(0);
@@ -21,25 +45,15 @@ void NeuEdiTab(const char* t, TextFile* pre) {
   e->hide();
   e->linenumber_width(45);
   e->linenumber_format("%04d");
+  e->iEncoding = encoding;
+  e->Stamp = stamp;
 
-  DocBuffer* tb = new DocBuffer();
   txtbuf = tb;
   e->buffer(txtbuf);
   txtbuf->tab_distance(4);
 
-  stlbuf = new DocBuffer();
-  stlbuf->canUndo(0);
+  stlbuf = sb;
   e->SetStilbuf(stlbuf);
-
-  // The whole file goes into the buffer at once, without a copy. A file that cannot
-  // be read gives an empty document.
-  TextFile read;
-  if (!pre && ReadTextFile(filename, read) == READ_OK) pre = &read;
-  if (pre && pre->data) {
-    e->iEncoding = pre->encoding;
-    int len = pre->length, cap = pre->capacity;
-    tb->Adopt(pre->Release(), len, cap);
-  }
 
   e->copy_label(t);
   tbs->add(e);
@@ -47,14 +61,13 @@ void NeuEdiTab(const char* t, TextFile* pre) {
   SetWTitel();
 
   txtbuf->add_modify_callback(changed_cb, e);
-  // The style buffer holds one letter per text byte from the start and follows
-  // every change, also before the document has a name.
-  Doc(stlbuf)->Reset(txtbuf->length(), 'A');
+  // The style buffer follows every change, also before the document has a name.
   txtbuf->add_modify_callback(style_update, e);
   e->bStyleUpdate = true;
   // Typing goes on in the new document.
   e->take_focus();
   tbs->end();
+  return true;
 }
 
 void SetWTitel() {

@@ -10,6 +10,7 @@
 #include "app/dialogs.h"
 #include "commands/commands.h"
 #include "editor/MyEdi.h"
+#include "editor/docbuffer.h"
 #include "editor/textfile.h"
 #include "highlight/upkeep.h"
 
@@ -45,22 +46,28 @@ void SetBaseName(MyEdi* e, const char* path) {
   if (dot) *dot = 0;
 }
 
-// Writes the text of `e` to `path` in the encoding its file came in. Reports a
-// failure and returns false; the document stays as it was.
+// Writes the text of `e` to `path` in the encoding its file came in, never leaving less
+// than the old file on disk. Reports a failure and returns false; the document stays
+// as it was.
 bool WriteDocument(MyEdi* e, const char* path) {
-  Fl_Text_Buffer* tb = e->buffer();
-  char* text = tb->text();
-  std::string bytes;
-  bool representable = EncodeText(text, strlen(text), e->iEncoding, bytes);
-  free(text);
-  if (!representable) {
-    dlg_alert("Zeichen in --%s-- nicht darstellbar, Datei nicht gespeichert!", path);
-    return false;
+  DocBuffer* tb = Doc(e->buffer());
+  const char* bytes = tb->Contiguous();
+  size_t n = static_cast<size_t>(tb->length());
+  std::string encoded;
+  if (e->iEncoding != ENC_UTF8) {
+    if (!EncodeText(bytes, n, e->iEncoding, encoded)) {
+      dlg_alert("Zeichen in --%s-- nicht darstellbar, Datei nicht gespeichert!", path);
+      return false;
+    }
+    bytes = encoded.data();
+    n = encoded.size();
   }
-  if (!WriteFileBytes(path, bytes)) {
+  FileStamp written;
+  if (!SaveFileBytes(path, bytes, n, &written)) {
     dlg_alert("Datei --%s-- konnte nicht gespeichert werden!", path);
     return false;
   }
+  e->Stamp = written;
   return true;
 }
 
@@ -97,7 +104,7 @@ void DeriveKind() {
 
 bool SaveDocumentAs(MyEdi* e) {
   std::string path;
-  if (!ChoosePath("Datei speichern", DLG_SAVE_FILE, path)) return false;
+  if (!ChoosePath("Datei speichern", DLG_SAVE_FILE | DLG_CONFIRM_REPLACE, path)) return false;
   if (!WriteDocument(e, path.c_str())) return false;
   CopyPath(e->FPath, path);
   e->copy_label(fl_filename_name(e->FPath));
@@ -119,6 +126,11 @@ bool SaveDocument(MyEdi* e) {
     }
     return SaveDocumentAs(e);
   }
+  // Another program changed, replaced or deleted the file since it was read or saved.
+  if (!SameStamp(StampOf(e->FPath), e->Stamp) &&
+      dlg_choice("Datei --%s-- wurde außerhalb des Editors geändert. Trotzdem speichern?", "Nein", "Ja", nullptr,
+                 e->FPath) != 1)
+    return false;
   if (!WriteDocument(e, e->FPath)) return false;
   MarkSaved(e);
   return true;
@@ -141,9 +153,14 @@ void cb_Neu(Fl_Widget*, void*) {
   else strcpy(dir, filename);  // the start directory
   std::string path = dir[0] || filename[0] == '/' ? std::string(dir) + "/neu.txt" : "neu.txt";
   if (!PathFits(path)) return;
+  std::string before = filename;
   CopyPath(filename, path);
   TextFile empty;
-  NeuEdiTab("neu.txt", &empty);
+  if (!NeuEdiTab("neu.txt", &empty)) {
+    CopyPath(filename, before);
+    dlg_message("Zu wenig Speicher für ein neues Dokument.");
+    return;
+  }
   ae->bUnnamed = true;
   tbs->labelcolor(FL_BLACK);
   SetSyntaxMark(false);
@@ -151,16 +168,38 @@ void cb_Neu(Fl_Widget*, void*) {
   tbs->end();
 }
 
+// Tells the user why `path` is not opened; false when it is read and can be.
+static bool RefuseOpen(ReadResult r, const char* path) {
+  switch (r) {
+    case READ_OK: return false;
+    case READ_MISSING: dlg_message("Datei --%s-- gibt es nicht.", path); break;
+    case READ_UNREADABLE: dlg_message("Datei --%s-- ist nicht lesbar und wird nicht geöffnet.", path); break;
+    case READ_DIRECTORY: dlg_message("--%s-- ist ein Ordner und wird nicht geöffnet.", path); break;
+    case READ_NOT_REGULAR: dlg_message("--%s-- ist keine gewöhnliche Datei und wird nicht geöffnet.", path); break;
+    case READ_TOO_LARGE: dlg_message("Datei --%s-- ist zu groß und wird nicht geöffnet.", path); break;
+    case READ_HAS_NUL: dlg_message("Datei --%s-- enthält Nullbytes und wird nicht geöffnet.", path); break;
+    case READ_NO_MEMORY:
+      dlg_message("Datei --%s-- passt nicht in den Speicher und wird nicht geöffnet.", path);
+      break;
+    case READ_FAILED: dlg_message("Datei --%s-- konnte nicht gelesen werden.", path); break;
+  }
+  return true;
+}
+
 void cb_Oeffnen(Fl_Widget*, void*) {
   std::string path;
   if (!ChoosePath("Datei oeffnen", DLG_OPEN_FILE, path)) return;
+  // Only a regular file read whole becomes a document: an empty tab under the path of
+  // something unread would empty the real file on the next save.
   TextFile file;
-  if (ReadTextFile(path.c_str(), file) == READ_HAS_NUL) {
-    dlg_message("Datei --%s-- enthält Nullbytes und wird nicht geöffnet.", path.c_str());
+  if (RefuseOpen(ReadTextFile(path.c_str(), file), path.c_str())) return;
+  std::string before = filename;
+  CopyPath(filename, path);
+  if (!NeuEdiTab(fl_filename_name(filename), &file)) {
+    CopyPath(filename, before);
+    RefuseOpen(READ_NO_MEMORY, path.c_str());
     return;
   }
-  CopyPath(filename, path);
-  NeuEdiTab(fl_filename_name(filename), &file);
   SetBaseName(ae, filename);
   tbs->labelcolor(FL_BLACK);
   DeriveKind();

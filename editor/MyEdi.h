@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "editor/textfile.h"
+
 // Masks of the flags word.
 enum {
   EF_KIND = 3,        // file kind: 0 unknown, 1 assembler, 2 C, 3 header
@@ -37,6 +39,7 @@ class MyEdi : public Fl_Text_Editor {
   bool bUnnamed = false;       // made by New: Save asks for a name first
   bool bStyleUpdate = false;   // style_update is registered on the text buffer
   int iEncoding = 0;           // encoding the file came in (see editor/textfile.h)
+  FileStamp Stamp;             // the file on disk when last read or written here
 
   MyEdi(int X, int Y, int W, int H, const char* l);
   ~MyEdi() override;

@@ -1,15 +1,18 @@
 #include "editor/docbuffer.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
-void DocBuffer::Adopt(char* block, int len, int capacity) {
+bool DocBuffer::Adopt(char* block, size_t len, size_t capacity) {
+  if (!block || capacity <= len || capacity > static_cast<size_t>(INT_MAX)) return false;
   free(mBuf);
   mBuf = block;
-  mLength = len;
-  mGapStart = len;
-  mGapEnd = capacity;
-  if (len > 0) call_modify_callbacks(0, 0, len, 0, nullptr);
+  mLength = static_cast<int>(len);
+  mGapStart = mLength;
+  mGapEnd = static_cast<int>(capacity);
+  if (len > 0) call_modify_callbacks(0, 0, mLength, 0, nullptr);
+  return true;
 }
 
 char* DocBuffer::Contiguous() {
@@ -20,8 +23,10 @@ char* DocBuffer::Contiguous() {
 }
 
 char* DocBuffer::Reset(int n, char fill) {
+  if (n < 0 || n > INT_MAX - mPreferredGapSize) return nullptr;
   if (n != mLength) {
     char* block = static_cast<char*>(malloc(static_cast<size_t>(n) + mPreferredGapSize));
+    if (!block) return nullptr;
     free(mBuf);
     mBuf = block;
     mLength = n;

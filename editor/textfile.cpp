@@ -1,12 +1,16 @@
 #include "editor/textfile.h"
 
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <climits>
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -18,17 +22,19 @@ const unsigned short kCp1252High[32] = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-void AppendUtf8(std::string& out, unsigned cp) {
+// Writes the UTF-8 form of a code point below 0x10000 at `out`; returns the end.
+char* PutUtf8(char* out, unsigned cp) {
   if (cp < 0x80) {
-    out += static_cast<char>(cp);
+    *out++ = static_cast<char>(cp);
   } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+    *out++ = static_cast<char>(0xC0 | (cp >> 6));
+    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
   } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+    *out++ = static_cast<char>(0xE0 | (cp >> 12));
+    *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
   }
+  return out;
 }
 
 // Decodes one UTF-8 sequence at s[i]; returns its length, 0 when it is not valid.
@@ -79,16 +85,24 @@ bool IsValidUtf8(const char* s, size_t n) {
   return true;
 }
 
-std::string Cp1252ToUtf8(const char* s, size_t n) {
-  std::string out;
-  out.reserve(n + n / 8);
+size_t Cp1252Utf8Length(const char* s, size_t n) {
+  size_t len = 0;
   for (size_t i = 0; i < n; ++i) {
     unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) out += static_cast<char>(c);
-    else if (c < 0xA0) AppendUtf8(out, kCp1252High[c - 0x80]);
-    else AppendUtf8(out, c);
+    if (c < 0x80) len += 1;
+    else if (c < 0xA0) len += kCp1252High[c - 0x80] < 0x800 ? 2 : 3;
+    else len += 2;
   }
-  return out;
+  return len;
+}
+
+void Cp1252ToUtf8(const char* s, size_t n, char* out) {
+  for (size_t i = 0; i < n; ++i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) *out++ = static_cast<char>(c);
+    else if (c < 0xA0) out = PutUtf8(out, kCp1252High[c - 0x80]);
+    else out = PutUtf8(out, c);
+  }
 }
 
 bool EncodeText(const char* utf8, size_t n, int encoding, std::string& out) {
@@ -126,69 +140,305 @@ char* TextFile::Release() {
   return d;
 }
 
-// Room left behind the text for the buffer's gap.
-static const size_t kGap = 1024;
+namespace {
 
-ReadResult ReadTextFile(const char* path, TextFile& out) {
-  FILE* f = fopen(path, "rb");
-  if (!f) return READ_FAILED;
-  struct stat st;
-  if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > INT_MAX - 2 * kGap) {
-    fclose(f);
-    return READ_FAILED;
+FileStamp StampFromStat(const struct stat& st) {
+  FileStamp s;
+  s.exists = true;
+  s.dev = st.st_dev;
+  s.ino = st.st_ino;
+  s.size = st.st_size;
+  s.mtime = st.st_mtim;
+  return s;
+}
+
+// Reads `n` bytes from `fd` at `offset`; false on an error or an early end of file.
+bool ReadAllAt(int fd, char* buf, size_t n, off_t offset) {
+  while (n > 0) {
+    ssize_t got = pread(fd, buf, n, offset);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    buf += got;
+    n -= static_cast<size_t>(got);
+    offset += got;
   }
-  size_t cap = static_cast<size_t>(st.st_size) + kGap;
-  char* block = static_cast<char*>(malloc(cap));
-  size_t len = 0;
-  bool failed = !block;
-  // Read to the end: the file may have grown since fstat.
-  while (!failed) {
-    if (cap - len < kGap) {
-      if (cap > INT_MAX / 2) { failed = true; break; }
-      char* bigger = static_cast<char*>(realloc(block, cap * 2));
-      if (!bigger) { failed = true; break; }
-      block = bigger;
-      cap *= 2;
-    }
-    size_t got = fread(block + len, 1, cap - len - 1, f);
-    len += got;
-    if (got == 0) {
-      failed = ferror(f) != 0;
-      break;
-    }
+  return true;
+}
+
+bool WriteAllAt(int fd, const char* buf, size_t n, off_t offset) {
+  while (n > 0) {
+    ssize_t put = pwrite(fd, buf, n, offset);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    buf += put;
+    n -= static_cast<size_t>(put);
+    offset += put;
   }
-  fclose(f);
-  if (failed) {
-    free(block);
-    return READ_FAILED;
+  return true;
+}
+
+ReadResult OpenError(int err) {
+  switch (err) {
+    case ENOENT:
+    case ENOTDIR: return READ_MISSING;
+    case EACCES:
+    case EPERM: return READ_UNREADABLE;
+    default: return READ_FAILED;
   }
-  if (memchr(block, 0, len)) {
-    free(block);
-    return READ_HAS_NUL;
-  }
-  free(out.data);
-  if (IsValidUtf8(block, len)) {
-    out.data = block;
-    out.length = static_cast<int>(len);
-    out.capacity = static_cast<int>(cap);
-    out.encoding = ENC_UTF8;
-  } else {
-    std::string utf8 = Cp1252ToUtf8(block, len);
-    free(block);
-    out.capacity = static_cast<int>(utf8.size() + kGap);
-    out.data = static_cast<char*>(malloc(static_cast<size_t>(out.capacity)));
-    memcpy(out.data, utf8.data(), utf8.size());
-    out.length = static_cast<int>(utf8.size());
-    out.encoding = ENC_CP1252;
-  }
+}
+
+ReadResult KindOf(const struct stat& st) {
+  if (S_ISDIR(st.st_mode)) return READ_DIRECTORY;
+  if (!S_ISREG(st.st_mode)) return READ_NOT_REGULAR;
   return READ_OK;
 }
 
-bool WriteFileBytes(const char* path, const std::string& bytes) {
-  FILE* f = fopen(path, "wb");
-  if (!f) return false;
-  bool ok = bytes.empty() || fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = (fflush(f) == 0) && ok;
-  ok = (fclose(f) == 0) && ok;
+}  // namespace
+
+FileStamp StampOf(const char* path) {
+  struct stat st;
+  if (stat(path, &st) != 0) return FileStamp();
+  return StampFromStat(st);
+}
+
+bool SameStamp(const FileStamp& a, const FileStamp& b) {
+  if (!a.exists || !b.exists) return a.exists == b.exists;
+  return a.dev == b.dev && a.ino == b.ino && a.size == b.size && a.mtime.tv_sec == b.mtime.tv_sec &&
+         a.mtime.tv_nsec == b.mtime.tv_nsec;
+}
+
+ReadResult ReadTextFile(const char* path, TextFile& out, size_t limit) {
+  // Look before opening: opening a FIFO waits for a writer, a device may act on it.
+  struct stat st;
+  if (stat(path, &st) != 0) return OpenError(errno);
+  if (KindOf(st) != READ_OK) return KindOf(st);
+  // O_NONBLOCK: should the path have become a FIFO since, the open does not wait.
+  int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return OpenError(errno);
+  ReadResult r = READ_OK;
+  char* block = nullptr;
+  size_t len = 0, cap = 0;
+  if (fstat(fd, &st) != 0) r = READ_FAILED;
+  else if (KindOf(st) != READ_OK) r = KindOf(st);
+  else if (static_cast<uintmax_t>(st.st_size) > limit) r = READ_TOO_LARGE;
+  if (r == READ_OK) {
+    cap = static_cast<size_t>(st.st_size) + kTextGap;
+    block = static_cast<char*>(malloc(cap));
+    if (!block) r = READ_NO_MEMORY;
+  }
+  // Read to the end: the file may have grown since fstat.
+  while (r == READ_OK) {
+    if (cap - len < kTextGap) {
+      if (len > limit) { r = READ_TOO_LARGE; break; }
+      size_t bigger = std::min(cap * 2, limit + kTextGap + 1);
+      char* p = static_cast<char*>(realloc(block, bigger));
+      if (!p) { r = READ_NO_MEMORY; break; }
+      block = p;
+      cap = bigger;
+    }
+    ssize_t got = read(fd, block + len, cap - len - 1);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) r = READ_FAILED;
+    if (got <= 0) break;
+    len += static_cast<size_t>(got);
+  }
+  close(fd);
+  if (r == READ_OK && len > limit) r = READ_TOO_LARGE;
+  if (r == READ_OK && memchr(block, 0, len)) r = READ_HAS_NUL;
+  if (r == READ_OK && !IsValidUtf8(block, len)) {
+    size_t utf8_len = Cp1252Utf8Length(block, len);
+    char* utf8 = nullptr;
+    if (utf8_len > limit) r = READ_TOO_LARGE;
+    else if (!(utf8 = static_cast<char*>(malloc(utf8_len + kTextGap)))) r = READ_NO_MEMORY;
+    if (r == READ_OK) {
+      Cp1252ToUtf8(block, len, utf8);
+      free(block);
+      block = utf8;
+      len = utf8_len;
+      cap = utf8_len + kTextGap;
+      out.encoding = ENC_CP1252;
+    }
+  } else if (r == READ_OK) {
+    out.encoding = ENC_UTF8;
+  }
+  if (r != READ_OK) {
+    free(block);
+    return r;
+  }
+  free(out.data);
+  out.data = block;
+  out.length = len;
+  out.capacity = cap;
+  out.stamp = StampFromStat(st);
+  return READ_OK;
+}
+
+namespace {
+
+// While a file is written, a write beyond the process's file-size limit fails with
+// EFBIG instead of ending the program with SIGXFSZ (which would take every open
+// document with it and could leave a file half-written).
+class FileSizeSignalIgnored {
+ public:
+  FileSizeSignalIgnored() {
+    struct sigaction ign;
+    memset(&ign, 0, sizeof ign);
+    ign.sa_handler = SIG_IGN;
+    sigemptyset(&ign.sa_mask);
+    sigaction(SIGXFSZ, &ign, &old_);
+  }
+  ~FileSizeSignalIgnored() { sigaction(SIGXFSZ, &old_, nullptr); }
+
+ private:
+  struct sigaction old_;
+};
+
+// Follows symbolic links at the end of `path` to the file that is really written.
+bool ResolveLinks(const char* path, std::string& target) {
+  target = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    std::vector<char> buf(PATH_MAX);
+    ssize_t n = readlink(target.c_str(), buf.data(), buf.size());
+    if (n <= 0 || static_cast<size_t>(n) >= buf.size()) return false;
+    std::string link(buf.data(), static_cast<size_t>(n));
+    if (link[0] != '/') {
+      size_t slash = target.rfind('/');
+      link = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + link;
+    }
+    target = link;
+  }
+  return false;  // a loop of links
+}
+
+enum Outcome { SAVED, FAILED, USE_IN_PLACE };
+
+// A name for the new file beside `target`, hidden, and unlikely to be taken.
+std::string TempName(const std::string& target, unsigned attempt) {
+  size_t slash = target.rfind('/');
+  std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  std::string name = target.substr(slash == std::string::npos ? 0 : slash + 1, 64);
+  static unsigned counter = 0;
+  timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  unsigned long v = static_cast<unsigned long>(now.tv_nsec) ^ (static_cast<unsigned long>(getpid()) << 20) ^
+                    (++counter * 2654435761u) ^ attempt;
+  char suffix[8];
+  const char* digits = "abcdefghijklmnopqrstuvwxyz0123456789";
+  for (int i = 0; i < 6; ++i, v /= 36) suffix[i] = digits[v % 36];
+  suffix[6] = 0;
+  return dir + "." + name + ".qw" + suffix;
+}
+
+// Writes a new file beside `target` and renames it over `target`. `old` is the stat of
+// the file being replaced, or null when there is none.
+Outcome WriteAndRename(const std::string& target, const struct stat* old, const char* bytes, size_t n,
+                       FileStamp* after) {
+  std::string tmp;
+  int fd = -1;
+  for (unsigned attempt = 0; fd < 0; ++attempt) {
+    tmp = TempName(target, attempt);
+    fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, old ? 0600 : 0666);
+    if (fd >= 0) break;
+    if (errno == EEXIST && attempt < 100) continue;
+    // A folder that may not be written while the file may: write the file in place.
+    return old && (errno == EACCES || errno == EPERM) ? USE_IN_PLACE : FAILED;
+  }
+  Outcome outcome = SAVED;
+  struct stat st;
+  if (old) {
+    // The new file must end up with the old one's owner and mode; where the owner
+    // cannot be kept, the file is written in place instead.
+    if (fstat(fd, &st) != 0) outcome = FAILED;
+    else if ((st.st_uid != old->st_uid || st.st_gid != old->st_gid) && fchown(fd, old->st_uid, old->st_gid) != 0)
+      outcome = USE_IN_PLACE;
+    else if (fchmod(fd, old->st_mode & 07777) != 0) outcome = USE_IN_PLACE;
+  }
+  if (outcome == SAVED && !(WriteAllAt(fd, bytes, n, 0) && fsync(fd) == 0 && fstat(fd, &st) == 0))
+    outcome = FAILED;
+  if (close(fd) != 0 && outcome == SAVED) outcome = FAILED;
+  if (outcome == SAVED && rename(tmp.c_str(), target.c_str()) != 0)
+    outcome = old && (errno == EACCES || errno == EPERM) ? USE_IN_PLACE : FAILED;
+  if (outcome != SAVED) {
+    unlink(tmp.c_str());
+    return outcome;
+  }
+  // The rename itself reaches the disk with the folder.
+  size_t slash = target.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+  int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    fsync(dfd);
+    close(dfd);
+  }
+  *after = StampFromStat(st);
+  return SAVED;
+}
+
+// Overwrites `target` in place; its old bytes are read first and written back when the
+// new ones cannot be written whole.
+bool WriteInPlace(const std::string& target, const struct stat& old, const char* bytes, size_t n,
+                  FileStamp* after) {
+  int fd = open(target.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != old.st_dev || st.st_ino != old.st_ino) {
+    close(fd);
+    return false;
+  }
+  const struct stat read_st = st;
+  size_t old_n = static_cast<size_t>(st.st_size);
+  char* keep = static_cast<char*>(malloc(old_n + 1));
+  if (!keep || !ReadAllAt(fd, keep, old_n, 0)) {
+    free(keep);
+    close(fd);
+    return false;
+  }
+  bool ok = WriteAllAt(fd, bytes, n, 0) && (n >= old_n || ftruncate(fd, static_cast<off_t>(n)) == 0) &&
+            fsync(fd) == 0 && fstat(fd, &st) == 0;
+  if (!ok) {
+    // The old bytes fit where they were, so putting them back needs no new space. With
+    // its old times too, the file looks unchanged to the editor and to make.
+    WriteAllAt(fd, keep, old_n, 0);
+    if (ftruncate(fd, static_cast<off_t>(old_n)) != 0) { /* nothing more to try */ }
+    const timespec times[2] = {read_st.st_atim, read_st.st_mtim};
+    futimens(fd, times);
+    fsync(fd);
+  }
+  free(keep);
+  close(fd);
+  if (ok) *after = StampFromStat(st);
   return ok;
+}
+
+}  // namespace
+
+bool SaveFileBytes(const char* path, const char* bytes, size_t n, FileStamp* after) {
+  FileSizeSignalIgnored guard;
+  std::string target;
+  if (!ResolveLinks(path, target)) return false;
+  struct stat st;
+  bool exists = stat(target.c_str(), &st) == 0;
+  if (!exists && errno != ENOENT) return false;
+  if (exists) {
+    // Only regular files are replaced: never a folder, a device or a FIFO (whose
+    // open would wait for a reader).
+    if (!S_ISREG(st.st_mode)) return false;
+    // A file the user may not write stays as it is, also when its folder allows a rename.
+    if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return false;
+  }
+  FileStamp stamp;
+  // Another name of the same file would keep the old content after a rename.
+  if (!exists || st.st_nlink <= 1) {
+    Outcome o = WriteAndRename(target, exists ? &st : nullptr, bytes, n, &stamp);
+    if (o == FAILED) return false;
+    if (o == SAVED) {
+      if (after) *after = stamp;
+      return true;
+    }
+  }
+  if (!WriteInPlace(target, st, bytes, n, &stamp)) return false;
+  if (after) *after = stamp;
+  return true;
 }

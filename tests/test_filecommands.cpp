@@ -1,23 +1,71 @@
 // New, Open, Close, Save, Save as and Quit through the real handlers, with the dialogs
 // answered by the test.
 #include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_File_Input.H>
+#include <FL/Fl_Return_Button.H>
+#include <FL/fl_ask.H>
+#include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "app/app.h"
+#include "app/dialogs.h"
 #include "app/menu.h"
 #include "commands/commands.h"
 #include "editor/MyEdi.h"
+#include "editor/textfile.h"
 #include "support/fake_dialogs.h"
 #include "support/gui.h"
 
 namespace {
 
 bool SyntaxTicked() { return mmenu->find_item(SYNTAX_ITEM_PATH)->value() != 0; }
+
+struct stat StatOf(const std::string& path) {
+  struct stat st;
+  memset(&st, 0, sizeof st);
+  lstat(path.c_str(), &st);
+  return st;
+}
+
+std::set<std::string> NamesIn(const std::string& dir) {
+  std::set<std::string> names;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* ent = readdir(d)) names.insert(ent->d_name);
+    closedir(d);
+  }
+  return names;
+}
+
+void SetMtime(const std::string& path, timespec t) {
+  timespec times[2] = {t, t};
+  utimensat(AT_FDCWD, path.c_str(), times, 0);
+}
+
+// Limits the size of files this process writes, for as long as the object lives. The
+// test leaves SIGXFSZ alone: the program itself must turn the signal into a failed
+// write (EFBIG) instead of being ended by it.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit l = old_;
+    l.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &l);
+  }
+  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
+
+ private:
+  rlimit old_;
+};
 
 class FileCommands : public ::testing::Test {
  protected:
@@ -219,7 +267,13 @@ TEST_F(FileCommands, FailedWriteIsReportedAndKeepsDocumentModified) {
          unlink(p.c_str());
          mkdir(p.c_str(), 0700);
        }},
+      // Opening a FIFO for writing would wait for a reader for ever.
+      {"a FIFO as the path", tmp / "fifo.asm", [](const std::string& p) {
+         unlink(p.c_str());
+         mkfifo(p.c_str(), 0600);
+       }},
   };
+  alarm(60);  // a save that blocks fails the test instead of hanging it
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.path.compare(0, 6, "/proc/") != 0) {
@@ -232,6 +286,7 @@ TEST_F(FileCommands, FailedWriteIsReportedAndKeepsDocumentModified) {
     Type("mov a,b\n");
     if (c.path.compare(0, 6, "/proc/") != 0) c.prepare(c.path);
     dialogs.shown.clear();
+    dialogs.choices = {1};  // "Ja" when asked whether to save over the changed file
     cb_Speichern(nullptr, nullptr);
     EXPECT_EQ(dialogs.Texts("alert"),
               std::vector<std::string>{"Datei --" + c.path + "-- konnte nicht gespeichert werden!"});
@@ -255,6 +310,270 @@ TEST_F(FileCommands, FullDiskIsReported) {
   EXPECT_STREQ(ae->FPath, (std::string(filename)).c_str());
 }
 
+TEST_F(FileCommands, SaveThatFailsPartWayLeavesTheOldBytes) {
+  // 40,000 bytes on disk, 40,000 characters typed, and room for 60,000: the write of
+  // the new text fails part-way.
+  std::string old;
+  for (int i = 0; old.size() < 40000; ++i) old += "; alte Zeile " + std::to_string(i) + "\n";
+  old.resize(40000);
+  const std::string typed(40000, 'x');
+  const bool root = geteuid() == 0;
+  struct Case {
+    const char* what;
+    const char* open;    // the path opened and saved, below the case's folder
+    const char* real;    // the file that holds the bytes
+    char link;           // a second name for it: 'h' a hard link, 's' a symbolic link
+    bool ro_folder;      // the folder may not be written (root may write it all the same)
+    bool in_place;       // written in place rather than renamed over
+  } cases[] = {
+      {"plain file: new file renamed over it", "prog.asm", "prog.asm", 0, false, false},
+      {"second hard link: in place", "prog.asm", "prog.asm", 'h', false, true},
+      {"symbolic link: its target is written", "prog.asm", "store/prog.asm", 's', false, false},
+      {"folder not writable: in place", "prog.asm", "prog.asm", 0, true, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.ro_folder && root) continue;  // root writes every folder: nothing to show
+    std::string dir = tmp / std::to_string(n++);
+    mkdir(dir.c_str(), 0700);
+    mkdir((dir + "/store").c_str(), 0700);
+    std::string path = dir + "/" + c.open, real = dir + "/" + c.real, other = dir + "/other.asm";
+    WriteFile(real, old);
+    chmod(real.c_str(), 0640);
+    if (c.link == 'h') {
+      ASSERT_EQ(link(real.c_str(), other.c_str()), 0);
+    }
+    if (c.link == 's') {
+      ASSERT_EQ(symlink(c.real, path.c_str()), 0);
+    }
+    const ino_t ino = StatOf(real).st_ino;
+
+    MyEdi* e = Open(path);
+    ASSERT_EQ(Text(), old);
+    ae->insert_position(0);
+    Type(typed.c_str());
+    if (c.ro_folder) chmod(dir.c_str(), 0500);
+    const std::set<std::string> names = NamesIn(dir), store_names = NamesIn(dir + "/store");
+    dialogs.shown.clear();
+    {
+      FileSizeLimit limit(60000);
+      cb_Speichern(nullptr, nullptr);
+    }
+    EXPECT_EQ(dialogs.Texts("alert"),
+              std::vector<std::string>{"Datei --" + path + "-- konnte nicht gespeichert werden!"});
+    EXPECT_EQ(dialogs.shown.size(), 1u) << "no question before the alert";
+    EXPECT_TRUE(ReadFile(real) == old) << "old bytes changed, now " << ReadFile(real).size() << " bytes";
+    if (c.link == 'h') {
+      EXPECT_TRUE(ReadFile(other) == old);
+    }
+    EXPECT_EQ(NamesIn(dir), names) << "a file was left behind";
+    EXPECT_EQ(NamesIn(dir + "/store"), store_names) << "a file was left behind";
+    EXPECT_EQ(e->GetFlag(16), 1);
+    EXPECT_EQ(tbs->labelcolor(), FL_RED);
+
+    // Without the limit it is saved, under the same names, with the same mode.
+    dialogs.shown.clear();
+    cb_Speichern(nullptr, nullptr);
+    EXPECT_TRUE(dialogs.shown.empty()) << "the failed save made the file look changed: " << dialogs.shown[0].text;
+    EXPECT_EQ(e->GetFlag(16), 0);
+    EXPECT_TRUE(ReadFile(real) == typed + old);
+    EXPECT_EQ(StatOf(real).st_mode & 07777, 0640u);
+    EXPECT_EQ(StatOf(real).st_ino == ino, c.in_place);
+    if (c.link == 'h') {
+      EXPECT_EQ(StatOf(other).st_ino, StatOf(real).st_ino);
+      EXPECT_EQ(StatOf(real).st_nlink, 2u);
+    }
+    if (c.link == 's') {
+      EXPECT_TRUE(S_ISLNK(StatOf(path).st_mode));
+    }
+    EXPECT_EQ(NamesIn(dir), names);
+    EXPECT_EQ(NamesIn(dir + "/store"), store_names);
+
+    // A shorter text leaves nothing of the longer one behind.
+    txtbuf->text("kurz\n");
+    cb_Speichern(nullptr, nullptr);
+    EXPECT_EQ(ReadFile(real), "kurz\n");
+    EXPECT_TRUE(dialogs.Texts("alert").empty());
+    chmod(dir.c_str(), 0700);
+  }
+}
+
+TEST_F(FileCommands, SaveAsksBeforeOverwritingAFileChangedOnDisk) {
+  // Each change keeps what another check would notice where it can, so that one check
+  // alone must see it.
+  struct Case {
+    const char* what;
+    void (*change)(const std::string& path, const struct stat& was);
+    const char* left;  // what the other program left on disk; null: no file
+  } cases[] = {
+      {"rewritten in place within the same second",
+       [](const std::string& p, const struct stat& was) {
+         WriteFile(p, "mov a,c\n");
+         timespec t = was.st_mtim;
+         t.tv_nsec = (t.tv_nsec + 1) % 1000000000;
+         SetMtime(p, t);
+       },
+       "mov a,c\n"},
+      {"grown, with the old time",
+       [](const std::string& p, const struct stat& was) {
+         WriteFile(p, "mov a,b\nnop\n");
+         SetMtime(p, was.st_mtim);
+       },
+       "mov a,b\nnop\n"},
+      {"replaced by another file of the same size and time",
+       [](const std::string& p, const struct stat& was) {
+         WriteFile(p + ".neu", "mov a,d\n");
+         SetMtime(p + ".neu", was.st_mtim);
+         rename((p + ".neu").c_str(), p.c_str());
+       },
+       "mov a,d\n"},
+      {"deleted", [](const std::string& p, const struct stat&) { unlink(p.c_str()); },
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string path = tmp / "x.asm";
+    WriteFile(path, "mov a,b\n");
+    MyEdi* e = Open(path);
+    Type("; mein\n");
+    c.change(path, StatOf(path));
+
+    // "Nein": nothing is written, the document stays modified.
+    dialogs.shown.clear();
+    dialogs.choices = {0};
+    cb_Speichern(nullptr, nullptr);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, "choice");
+    EXPECT_EQ(dialogs.shown[0].text, "Datei --" + path + "-- wurde außerhalb des Editors geändert. Trotzdem speichern?");
+    EXPECT_EQ(dialogs.shown[0].extra, "Nein|Ja");
+    EXPECT_EQ(FileExists(path), c.left != nullptr);
+    if (c.left) {
+      EXPECT_EQ(ReadFile(path), c.left);
+    }
+    EXPECT_EQ(e->GetFlag(16), 1);
+    EXPECT_EQ(tbs->labelcolor(), FL_RED);
+
+    // "Ja" writes it; from then on the file is the document's again and Save asks no more.
+    dialogs.choices = {1};
+    cb_Speichern(nullptr, nullptr);
+    EXPECT_EQ(ReadFile(path), "; mein\nmov a,b\n");
+    EXPECT_EQ(e->GetFlag(16), 0);
+    Type("nop\n");
+    dialogs.shown.clear();
+    cb_Speichern(nullptr, nullptr);
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(ReadFile(path), "; mein\nnop\nmov a,b\n");
+  }
+}
+
+TEST_F(FileCommands, SaveAsAsksBeforeReplacingAnExistingFile) {
+  WriteFile(tmp / "y.asm", "behalten\n");
+  WriteFile(tmp / "x.asm", "nop\n");
+  MyEdi* e = Open(tmp / "x.asm");
+  Type("mov ");
+
+  // Declined: the chooser counts as cancelled, nothing is written or renamed.
+  dialogs.shown.clear();
+  dialogs.files.push_back(tmp / "y.asm");
+  cb_Speichern1(nullptr, nullptr);
+  ASSERT_EQ(dialogs.shown.size(), 3u);
+  EXPECT_EQ(dialogs.shown[0].extra, "save+confirm");
+  EXPECT_EQ(dialogs.shown[1].kind, "replace");
+  EXPECT_EQ(dialogs.shown[1].text, tmp / "y.asm");
+  EXPECT_EQ(dialogs.shown[2].text, "Leider nicht!");
+  EXPECT_EQ(ReadFile(tmp / "y.asm"), "behalten\n");
+  EXPECT_STREQ(e->FPath, (tmp / "x.asm").c_str());
+  EXPECT_EQ(e->GetFlag(16), 1);
+
+  // Accepted: written under the new name.
+  dialogs.files.push_back(tmp / "y.asm");
+  dialogs.replace.push_back(true);
+  cb_Speichern1(nullptr, nullptr);
+  EXPECT_EQ(ReadFile(tmp / "y.asm"), "mov nop\n");
+  EXPECT_STREQ(e->FPath, (tmp / "y.asm").c_str());
+  EXPECT_EQ(e->GetFlag(16), 0);
+
+  // A new file: nothing to ask.
+  dialogs.shown.clear();
+  dialogs.files.push_back(tmp / "z.asm");
+  cb_Speichern1(nullptr, nullptr);
+  EXPECT_TRUE(dialogs.Texts("replace").empty());
+  EXPECT_EQ(ReadFile(tmp / "z.asm"), "mov nop\n");
+}
+
+TEST_F(FileCommands, OpenRefusesAnythingButARegularFileReadWhole) {
+  const bool root = geteuid() == 0;
+  WriteFile(tmp / "a.asm", "nop\n");
+  MyEdi* a = Open(tmp / "a.asm");
+  const std::string title = win_app->label();
+  std::string sparse = tmp / "huge.asm";
+  {
+    // Larger than the text buffer can address; sparse, so it costs no disk space.
+    int fd = open(sparse.c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, (off_t(3) << 30)), 0);
+    close(fd);
+  }
+  WriteFile(tmp / "secret.asm", "geheim\n");
+  chmod((tmp / "secret.asm").c_str(), 0200);
+  mkdir((tmp / "dir.asm").c_str(), 0700);
+  mkfifo((tmp / "fifo.asm").c_str(), 0600);
+  struct Case {
+    std::string path;
+    std::string message;
+    bool root_reads;  // root may read it all the same: nothing to show as root
+  } cases[] = {
+      {tmp / "gone.asm", "Datei --" + tmp / "gone.asm" + "-- gibt es nicht.", false},
+      {tmp / "gone/x.asm", "Datei --" + tmp / "gone/x.asm" + "-- gibt es nicht.", false},
+      {tmp / "dir.asm", "--" + tmp / "dir.asm" + "-- ist ein Ordner und wird nicht geöffnet.", false},
+      {tmp / "fifo.asm", "--" + tmp / "fifo.asm" + "-- ist keine gewöhnliche Datei und wird nicht geöffnet.", false},
+      {"/dev/null", "--/dev/null-- ist keine gewöhnliche Datei und wird nicht geöffnet.", false},
+      {sparse, "Datei --" + sparse + "-- ist zu groß und wird nicht geöffnet.", false},
+      {tmp / "secret.asm", "Datei --" + tmp / "secret.asm" + "-- ist nicht lesbar und wird nicht geöffnet.", true},
+  };
+  alarm(60);  // an open that blocks fails the test instead of hanging it
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    if (c.root_reads && root) continue;
+    dialogs.shown.clear();
+    Open(c.path);
+    EXPECT_EQ(dialogs.Texts("message"), std::vector<std::string>{c.message});
+    EXPECT_EQ(tbs->children(), 1);
+    EXPECT_EQ(ae, a);
+    EXPECT_STREQ(filename, (tmp / "a.asm").c_str());
+    EXPECT_EQ(win_app->label(), title);
+  }
+  alarm(0);
+}
+
+TEST(TextFileLimit, TextLongerThanTheLimitAfterConversionIsRefused) {
+  TempDir tmp;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    size_t limit;
+    ReadResult result;
+    size_t length;  // of the text read
+  } cases[] = {
+      {"UTF-8 at the limit", std::string(100, 'a'), 100, READ_OK, 100},
+      {"UTF-8 one byte over", std::string(101, 'a'), 100, READ_TOO_LARGE, 0},
+      // 60 Latin-1 umlauts take 120 bytes as UTF-8, 40 euro signs as well.
+      {"umlauts at the limit", std::string(60, '\xE4'), 120, READ_OK, 120},
+      {"umlauts over the limit after conversion", std::string(60, '\xE4'), 119, READ_TOO_LARGE, 0},
+      {"euro signs at the limit", std::string(40, '\x80'), 120, READ_OK, 120},
+      {"euro signs over the limit after conversion", std::string(40, '\x80'), 119, READ_TOO_LARGE, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(tmp / "f.asm", c.bytes);
+    TextFile f;
+    EXPECT_EQ(ReadTextFile((tmp / "f.asm").c_str(), f, c.limit), c.result);
+    EXPECT_EQ(f.length, c.length);
+    EXPECT_TRUE(f.capacity > f.length || !f.data);
+  }
+}
+
 TEST_F(FileCommands, SaveAsFollowsNewNameAndStylesEachChangeOnce) {
   WriteFile(tmp / "x.c", "int x;\n");
   MyEdi* e = Open(tmp / "x.c");
@@ -273,7 +592,7 @@ TEST_F(FileCommands, SaveAsFollowsNewNameAndStylesEachChangeOnce) {
   EXPECT_EQ(e->GetFlag(16), 0);
   EXPECT_TRUE(SyntaxTicked());
   EXPECT_EQ(dialogs.shown.back().text, "Datei speichern");
-  EXPECT_EQ(dialogs.shown.back().extra, "save");
+  EXPECT_EQ(dialogs.shown.back().extra, "save+confirm");
 
   // A second save as does not make edits reach the style upkeep twice: a doubled
   // update would insert two letters per typed byte.
@@ -448,6 +767,7 @@ TEST_F(FileCommands, RoundTripKeepsBytes) {
     SCOPED_TRACE(c.what);
     std::string path = tmp / "rt.asm";
     WriteFile(path, c.bytes);
+    unlink((tmp / "copy.asm").c_str());
     dialogs.shown.clear();
     MyEdi* e = Open(path);
     cb_Speichern(nullptr, nullptr);
@@ -517,4 +837,79 @@ TEST_F(FileCommands, QuitStaysWhenTextCouldNotBeSaved) {
   // The document being named is shown while its chooser is open.
   EXPECT_EQ(ae->buffer()->length(), 7);
   EXPECT_TRUE(ae->GetFlag(16));
+}
+
+namespace {
+
+// Drives the toolkit's own file chooser from inside its modal loop: types `path` and
+// presses OK, then records the text of the question that follows and declines it.
+struct ChooserScript {
+  std::string path;
+  bool typed = false;
+  std::string question;
+  bool declined = false;
+};
+
+template <class W>
+W* FindChild(Fl_Widget* w) {
+  if (W* hit = dynamic_cast<W*>(w)) return hit;
+  if (Fl_Group* g = w->as_group())
+    for (int i = 0; i < g->children(); ++i)
+      if (W* hit = FindChild<W>(g->child(i))) return hit;
+  return nullptr;
+}
+
+void LongestBoxLabel(Fl_Widget* w, std::string& out) {
+  if (dynamic_cast<Fl_Box*>(w) && w->label() && strlen(w->label()) > out.size()) out = w->label();
+  if (Fl_Group* g = w->as_group())
+    for (int i = 0; i < g->children(); ++i) LongestBoxLabel(g->child(i), out);
+}
+
+Fl_Button* ButtonLabelled(Fl_Widget* w, const char* label) {
+  Fl_Button* b = dynamic_cast<Fl_Button*>(w);
+  if (b && b->label() && strcmp(b->label(), label) == 0) return b;
+  if (Fl_Group* g = w->as_group())
+    for (int i = 0; i < g->children(); ++i)
+      if (Fl_Button* hit = ButtonLabelled(g->child(i), label)) return hit;
+  return nullptr;
+}
+
+void DriveChooser(void* v) {
+  ChooserScript* s = static_cast<ChooserScript*>(v);
+  for (Fl_Window* w = Fl::first_window(); w && !s->declined; w = Fl::next_window(w)) {
+    if (w == win_app || !w->shown()) continue;
+    Fl_File_Input* input = FindChild<Fl_File_Input>(w);
+    if (input && !s->typed) {
+      input->value(s->path.c_str());
+      if (Fl_Return_Button* ok = FindChild<Fl_Return_Button>(w)) ok->do_callback();
+      s->typed = true;
+    } else if (!input && s->typed) {
+      LongestBoxLabel(w, s->question);
+      if (Fl_Button* no = ButtonLabelled(w, fl_cancel)) {
+        no->do_callback();
+        s->declined = true;
+      }
+    }
+  }
+  if (!s->declined) Fl::repeat_timeout(0.1, DriveChooser, v);
+}
+
+}  // namespace
+
+TEST(SaveChooser, ToolkitsOwnChooserAsksBeforeReplacing) {
+  StartApp();
+  TempDir tmp;
+  WriteFile(tmp / "y.asm", "behalten\n");
+  // The program's real dialogs, with the toolkit's own chooser instead of GTK's.
+  Fl::option(Fl::OPTION_FNFC_USES_GTK, false);
+  ChooserScript script;
+  script.path = tmp / "y.asm";
+  Fl::add_timeout(0.2, DriveChooser, &script);
+  std::string chosen;
+  int r = dlg_choose_file("Datei speichern", DLG_SAVE_FILE | DLG_CONFIRM_REPLACE, chosen);
+  Fl::remove_timeout(DriveChooser, &script);
+  EXPECT_TRUE(script.typed);
+  EXPECT_EQ(script.question, "Die Datei gibt es schon. Ersetzen?");
+  EXPECT_EQ(r, 1) << "declining must count as cancelled";
+  EXPECT_EQ(ReadFile(tmp / "y.asm"), "behalten\n");
 }

@@ -1,5 +1,7 @@
 #include "support/fake_dialogs.h"
 
+#include <sys/stat.h>
+
 #include "app/app.h"
 #include "commands/commands.h"
 #include "support/gui.h"
@@ -42,11 +44,20 @@ const char* FakeDialogs::input(const char* label, const char* deflt) {
 }
 
 int FakeDialogs::choose_file(const char* title, int type, std::string& path) {
-  shown.push_back({"file", title, type == DLG_SAVE_FILE ? "save" : "open"});
+  const bool confirm = (type & DLG_SAVE_FILE) && (type & DLG_CONFIRM_REPLACE);
+  shown.push_back({"file", title, !(type & DLG_SAVE_FILE) ? "open" : confirm ? "save+confirm" : "save"});
   if (files.empty()) return 1;
   std::string f = files.front();
   files.pop_front();
   if (f.empty()) return 1;
+  // Like the toolkit's chooser: only an existing regular file is asked about.
+  struct stat st;
+  if (confirm && stat(f.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    shown.push_back({"replace", f, ""});
+    bool yes = !replace.empty() && replace.front();
+    if (!replace.empty()) replace.pop_front();
+    if (!yes) return 1;
+  }
   path = f;
   return 0;
 }

@@ -12,6 +12,7 @@ struct ShownDialog {
   std::string kind;  // "message", "alert", "choice", "input", "file"
   std::string text;  // formatted text, input label or chooser title
   std::string extra; // buttons of a choice ("Nein|Ja"), default of an input, chooser type
+                     // ("open", "save", "save+confirm")
 };
 
 class FakeDialogs : public DialogBackend {
@@ -23,6 +24,10 @@ class FakeDialogs : public DialogBackend {
   std::deque<int> choices;                // answers to choice(); default 0
   std::deque<const char*> inputs;         // answers to input(); null cancels; default cancel
   std::deque<std::string> files;          // chosen paths; "" cancels; default cancel
+  // Answers to the chooser's own question when a save chooser that was told to confirm
+  // is given an existing file (recorded as kind "replace" with the path); default: no,
+  // which cancels the chooser as the toolkit's chooser does.
+  std::deque<bool> replace;
 
   // Writes `text` to `path` and opens it with "&Oeffnen..." as a user would; returns
   // the new active document.
