@@ -376,8 +376,40 @@ Outcome WriteAndRename(const std::string& target, const struct stat* old, const 
   return SAVED;
 }
 
-// Overwrites `target` in place; its old bytes are read first and written back when the
-// new ones cannot be written whole.
+// Writes a copy of the old bytes to disk before an in-place write, so they exist on disk
+// at every instant, also when the program dies in the middle of the write: beside the file
+// where its folder may be written, else in the temporary folder. Returns the copy's path,
+// empty when no copy could be made.
+std::string KeepOldBytes(const std::string& target, const char* keep, size_t n) {
+  std::string copy;
+  int fd = -1;
+  for (unsigned attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    copy = TempName(target, attempt) + ".alt";
+    fd = open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    const char* tmpdir = getenv("TMPDIR");
+    std::string base = tmpdir && *tmpdir ? tmpdir : "/tmp";
+    size_t slash = target.rfind('/');
+    std::string pattern = base + "/" + target.substr(slash == std::string::npos ? 0 : slash + 1, 64) + ".qwXXXXXX";
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back(0);
+    fd = mkstemp(buf.data());
+    if (fd < 0) return std::string();
+    copy = buf.data();
+  }
+  bool ok = WriteAllAt(fd, keep, n, 0) && fsync(fd) == 0;
+  if (close(fd) != 0) ok = false;
+  if (!ok) {
+    unlink(copy.c_str());
+    return std::string();
+  }
+  return copy;
+}
+
+// Overwrites `target` in place; its old bytes are read first, kept in a copy on disk, and
+// written back when the new ones cannot be written whole.
 bool WriteInPlace(const std::string& target, const struct stat& old, const char* bytes, size_t n,
                   FileStamp* after) {
   int fd = open(target.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -395,17 +427,25 @@ bool WriteInPlace(const std::string& target, const struct stat& old, const char*
     close(fd);
     return false;
   }
+  const std::string copy = KeepOldBytes(target, keep, old_n);
+  if (copy.empty()) {
+    free(keep);
+    close(fd);
+    return false;
+  }
   bool ok = WriteAllAt(fd, bytes, n, 0) && (n >= old_n || ftruncate(fd, static_cast<off_t>(n)) == 0) &&
             fsync(fd) == 0 && fstat(fd, &st) == 0;
+  bool restored = ok;
   if (!ok) {
     // The old bytes fit where they were, so putting them back needs no new space. With
     // its old times too, the file looks unchanged to the editor and to make.
-    WriteAllAt(fd, keep, old_n, 0);
-    if (ftruncate(fd, static_cast<off_t>(old_n)) != 0) { /* nothing more to try */ }
+    restored = WriteAllAt(fd, keep, old_n, 0) && ftruncate(fd, static_cast<off_t>(old_n)) == 0;
     const timespec times[2] = {read_st.st_atim, read_st.st_mtim};
     futimens(fd, times);
-    fsync(fd);
+    if (fsync(fd) != 0) restored = false;
   }
+  // The copy goes once the file holds whole bytes again; otherwise it stays for the user.
+  if (restored) unlink(copy.c_str());
   free(keep);
   close(fd);
   if (ok) *after = StampFromStat(st);
