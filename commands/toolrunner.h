@@ -28,7 +28,7 @@ struct RunStep {
 
 // Why a step could not be started.
 enum class RunFault {
-  None,
+  NoFault,
   Folder,   // the working folder cannot be entered
   Program,  // the program (or /bin/sh) cannot be executed
   File,     // a copy file cannot be opened
@@ -39,7 +39,7 @@ struct RunResult {
   enum class How { Exited, Signalled, NotStarted };
   How how = How::Exited;
   int code = 0;            // exit status, signal number, or errno when not started
-  RunFault fault = RunFault::None;
+  RunFault fault = RunFault::NoFault;
   std::string what;        // the folder, program or file a fault names
   bool stopped = false;    // ended by Stop()
   bool silent = true;      // wrote nothing on either stream

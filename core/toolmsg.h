@@ -7,7 +7,7 @@
 #include <vector>
 
 enum class MsgKind {
-  None,     // an ordinary line
+  Plain,    // an ordinary line
   Error,
   Warning,
   Note,     // a hint that belongs to another message ("In file included from ...")
@@ -15,7 +15,7 @@ enum class MsgKind {
 
 // What one output line says.
 struct MsgLine {
-  MsgKind kind = MsgKind::None;
+  MsgKind kind = MsgKind::Plain;
   // A place: `file` as the tool printed it (or resolved, see MsgScanner), `line` from 1,
   // `column` from 1 or 0 when the tool gave none.
   bool has_place = false;
@@ -24,7 +24,7 @@ struct MsgLine {
   int column = 0;
   std::vector<std::string> also;  // see MsgPlace; filled by MsgScanner
   // make's "Entering directory" / "Leaving directory" (also in German), with the folder.
-  enum class Dir { None, Enter, Leave } dir = Dir::None;
+  enum class Dir { Same, Enter, Leave } dir = Dir::Same;
   std::string dir_path;
 };
 

@@ -168,7 +168,7 @@ TEST_F(ToolMessages, RealToolOutput) {
     for (const std::string& line : out) {
       MsgLine m = scan.Scan(line);
       if (m.has_place) places.push_back(Show(m));
-      if (m.kind != MsgKind::None) kinds.push_back(m.kind);
+      if (m.kind != MsgKind::Plain) kinds.push_back(m.kind);
     }
     EXPECT_EQ(places, c.places) << "output:\n" << Joined(out);
     EXPECT_EQ(kinds, c.kinds) << "output:\n" << Joined(out);
@@ -235,17 +235,17 @@ TEST(ToolMessageLines, Forms) {
       {"/abs/dir/x.c:7: error 20: Undefined identifier", "/abs/dir/x.c:7:0 error", MsgKind::Error},
       {"x.c:3:", "x.c:3:0 error", MsgKind::Error},
       // Lookalikes.
-      {"12:30:45 Build gestartet", "", MsgKind::None},
-      {"Zielfunk: Port /dev/ttyUSB0:115200: belegt", "", MsgKind::None},
-      {"sh: 1: nosuchprog: not found", "", MsgKind::None},
-      {"packihx: read 6 lines, wrote 4: OK.", "", MsgKind::None},
-      {"sdcc: Calling preprocessor...", "", MsgKind::None},
-      {"at 1: warning 117: unknown compiler option '--x' ignored", "", MsgKind::None},
-      {"x.c:0: error", "", MsgKind::None},
-      {"x.c:3x: error", "", MsgKind::None},
-      {"x.c:12345678901: error", "", MsgKind::None},
-      {" x.c:3: error", "", MsgKind::None},
-      {"", "", MsgKind::None},
+      {"12:30:45 Build gestartet", "", MsgKind::Plain},
+      {"Zielfunk: Port /dev/ttyUSB0:115200: belegt", "", MsgKind::Plain},
+      {"sh: 1: nosuchprog: not found", "", MsgKind::Plain},
+      {"packihx: read 6 lines, wrote 4: OK.", "", MsgKind::Plain},
+      {"sdcc: Calling preprocessor...", "", MsgKind::Plain},
+      {"at 1: warning 117: unknown compiler option '--x' ignored", "", MsgKind::Plain},
+      {"x.c:0: error", "", MsgKind::Plain},
+      {"x.c:3x: error", "", MsgKind::Plain},
+      {"x.c:12345678901: error", "", MsgKind::Plain},
+      {" x.c:3: error", "", MsgKind::Plain},
+      {"", "", MsgKind::Plain},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -266,7 +266,7 @@ TEST(ToolMessageLines, MakeDirectoryLines) {
       {"make: Verzeichnis \xE2\x80\x9E/p/x\xE2\x80\x9C wird betreten", MsgLine::Dir::Enter, "/p/x"},
       {"make[1]: Verzeichnis \xE2\x80\x9E/p/x\xE2\x80\x9C wird verlassen", MsgLine::Dir::Leave, "/p/x"},
       {"make: Entering an unknown directory", MsgLine::Dir::Enter, ""},
-      {"gcc: Entering directory '/p'", MsgLine::Dir::None, ""},
+      {"gcc: Entering directory '/p'", MsgLine::Dir::Same, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
