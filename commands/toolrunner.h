@@ -67,6 +67,7 @@ class ToolRunner {
 
   ToolRunner();
   // A run still going is killed (SIGKILL to its group) and collected, without callbacks.
+  // Not to be called from inside one of the callbacks.
   ~ToolRunner();
   ToolRunner(const ToolRunner&) = delete;
   ToolRunner& operator=(const ToolRunner&) = delete;
