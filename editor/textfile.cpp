@@ -133,7 +133,7 @@ ReadResult ReadTextFile(const char* path, TextFile& out) {
   FILE* f = fopen(path, "rb");
   if (!f) return READ_FAILED;
   struct stat st;
-  if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > INT_MAX - 2 * kGap) {
+  if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > static_cast<off_t>(INT_MAX - 2 * kGap)) {
     fclose(f);
     return READ_FAILED;
   }
