@@ -132,7 +132,9 @@ TEST_F(Bookmarks, FollowTextThroughEdits) {
     EXPECT_GE(ae->vLZArr[0].iPos, 0);
     EXPECT_LE(ae->vLZArr[0].iPos, txtbuf->length());
     EXPECT_EQ(Styles().size(), Text().size());
-    if (c.want < txtbuf->length()) EXPECT_EQ(Styles()[c.want], 'B');
+    if (c.want < txtbuf->length()) {
+      EXPECT_EQ(Styles()[c.want], 'B');
+    }
   }
 }
 
