@@ -1,0 +1,148 @@
+#include "commands/replace_dialog.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Input.H>
+#include <FL/Fl_Return_Button.H>
+#include <FL/Fl_Text_Editor.H>
+
+#include <cstring>
+
+#include "app/dialogs.h"
+#include "editor/gotoline.h"
+#include "editor/replace.h"
+#include "editor/search.h"
+
+std::string g_replacement;
+
+namespace {
+
+ReplaceDialog* g_showing = nullptr;
+
+// Keeps `s` in the last search text, cut to its size on a character boundary.
+void KeepSearchText(const std::string& s) {
+  size_t n = s.size() < sizeof suchtext - 1 ? s.size() : sizeof suchtext - 1;
+  while (n > 0 && n < s.size() && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
+  memcpy(suchtext, s.data(), n);
+  suchtext[n] = 0;
+}
+
+}  // namespace
+
+ReplaceDialog::ReplaceDialog(const char* search, const char* replacement) {
+  win_ = new Fl_Double_Window(430, 120, "Ersetzen");
+  win_->user_data(this);
+  win_->callback(cb_button, this);  // Escape and the window manager's close button
+  search_ = new Fl_Input(130, 10, 290, 26, "Suchen nach:");
+  search_->value(search ? search : "");
+  replace_ = new Fl_Input(130, 44, 290, 26, "Ersetzen durch:");
+  replace_->value(replacement ? replacement : "");
+  one_ = new Fl_Return_Button(10, 82, 130, 28, "Ersetzen");
+  all_ = new Fl_Button(150, 82, 130, 28, "Alle ersetzen");
+  cancel_ = new Fl_Button(290, 82, 130, 28, "Abbrechen");
+  for (Fl_Button* b : {one_, all_, cancel_}) b->callback(cb_button, this);
+  win_->end();
+}
+
+ReplaceDialog::~ReplaceDialog() {
+  if (g_showing == this) g_showing = nullptr;
+  delete win_;
+}
+
+ReplaceDialog* ReplaceDialog::Showing() {
+  return g_showing && g_showing->win_->shown() ? g_showing : nullptr;
+}
+
+Fl_Button* ReplaceDialog::button(ReplaceAction a) {
+  return a == REPLACE_ONE ? one_ : a == REPLACE_ALL ? all_ : cancel_;
+}
+
+ReplaceAnswer ReplaceDialog::Run() {
+  answer_ = ReplaceAnswer();
+  win_->set_modal();
+  win_->hotspot(win_);
+  win_->show();
+  search_->take_focus();
+  search_->insert_position(search_->size(), 0);  // all of it selected, ready to retype
+  ReplaceDialog* outer = g_showing;
+  g_showing = this;
+  while (win_->shown()) Fl::wait();
+  g_showing = outer;
+  return answer_;
+}
+
+void ReplaceDialog::Press(ReplaceAction a) {
+  answer_.action = a;
+  answer_.search = search_->value();
+  answer_.replacement = replace_->value();
+  win_->hide();
+}
+
+void ReplaceDialog::cb_button(Fl_Widget* w, void* v) {
+  ReplaceDialog* d = static_cast<ReplaceDialog*>(v);
+  d->Press(w == d->one_ ? REPLACE_ONE : w == d->all_ ? REPLACE_ALL : REPLACE_CANCEL);
+}
+
+void ReplaceOneIn(Fl_Text_Editor* e, const std::string& search, const std::string& replacement) {
+  Fl_Text_Buffer* b = e->buffer();
+  if (!b || search.empty()) return;
+  int from = e->insert_position();
+  // A match that is selected with the cursor at one of its ends (as the search and the
+  // previous replacement leave it) is the one to replace.
+  int ss = 0, se = 0, ms = 0, me = 0;
+  if (b->selection_position(&ss, &se) && (from == ss || from == se) &&
+      FindNoCase(b, ss, search.c_str(), &ms, &me) && ms == ss && me == se)
+    from = ss;
+  int s = 0, end = 0;
+  if (!ReplaceNext(b, from, search.c_str(), replacement.c_str(), &s, &end)) {
+    dlg_alert("Text '%s' nicht gefunden!", search.c_str());
+    return;
+  }
+  // Show the next match, selected as the search selects it.
+  if (FindNoCase(b, end, search.c_str(), &ms, &me)) {
+    b->select(ms, me);
+    e->insert_position(me);
+  } else {
+    b->unselect();
+    e->insert_position(end);
+  }
+  e->show_insert_position();
+  CursorMoved(e);
+}
+
+void ReplaceAllIn(Fl_Text_Editor* e, const std::string& search, const std::string& replacement) {
+  Fl_Text_Buffer* b = e->buffer();
+  if (!b || search.empty()) return;
+  int cursor = e->insert_position();
+  int n = ReplaceAll(b, search.c_str(), replacement.c_str(), &cursor);
+  if (n == 0) {
+    dlg_alert("Text '%s' nicht gefunden!", search.c_str());
+    return;
+  }
+  b->unselect();
+  e->insert_position(cursor);
+  e->show_insert_position();
+  CursorMoved(e);
+  if (n == 1)
+    dlg_message("1 Stelle ersetzt");
+  else
+    dlg_message("%d Stellen ersetzt", n);
+}
+
+void AskReplace(Fl_Text_Editor* e) {
+  if (!e || !e->buffer()) return;
+  for (;;) {
+    ReplaceDialog d(suchtext, g_replacement.c_str());
+    ReplaceAnswer a = d.Run();
+    if (a.action == REPLACE_CANCEL) return;
+    g_replacement = a.replacement;
+    if (a.search.empty()) continue;
+    KeepSearchText(a.search);
+    if (a.action == REPLACE_ONE)
+      ReplaceOneIn(e, a.search, a.replacement);
+    else
+      ReplaceAllIn(e, a.search, a.replacement);
+    return;
+  }
+}

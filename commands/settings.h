@@ -1,0 +1,31 @@
+// What the program keeps between runs, through Fl_Preferences: the recent files, the
+// main window's place and size, whether line numbers are shown and the folder last used
+// in the file chooser. The file is quarzwerk/quarzwerk.prefs in the user's configuration
+// folder ($XDG_CONFIG_HOME, else ~/.config), or quarzwerk.prefs in the folder set with
+// SetSettingsFolder (tests use a temporary one).
+#pragma once
+#include <string>
+#include <vector>
+
+// Keeps the settings in `folder` from now on; an empty folder means the user's own.
+void SetSettingsFolder(const std::string& folder);
+
+// Newest first, each once, at most ten; missing files are not dropped here.
+std::vector<std::string> LoadRecentFiles();
+// The Save functions return false when the settings file could not be written.
+bool SaveRecentFiles(const std::vector<std::string>& files);
+
+struct WindowGeometry {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+// False when none is kept or what is kept has no positive size.
+bool LoadWindowGeometry(WindowGeometry* g);
+bool SaveWindowGeometry(const WindowGeometry& g);
+
+// Shown unless switched off before.
+bool LoadLineNumbers();
+bool SaveLineNumbers(bool on);
+
+// Empty when none is kept.
+std::string LoadChooserFolder();
+bool SaveChooserFolder(const std::string& folder);

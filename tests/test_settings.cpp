@@ -1,0 +1,151 @@
+// The recent-file list and the settings kept between runs.
+#include <FL/Fl_Menu_Bar.H>
+#include <FL/Fl_Menu_Item.H>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "commands/settings.h"
+#include "core/menulabel.h"
+#include "core/recentfiles.h"
+#include "support/gui.h"
+
+using Paths = std::vector<std::string>;
+
+TEST(RecentFiles, AddMovesToFrontWithoutRepeatsUpToTen) {
+  Paths list;
+  for (int i = 1; i <= 12; ++i) list = RecentAdd(list, "/p/" + std::to_string(i));
+  ASSERT_EQ(list.size(), RECENT_MAX);
+  EXPECT_EQ(list.front(), "/p/12");
+  EXPECT_EQ(list.back(), "/p/3");  // the two oldest fell off
+  list = RecentAdd(list, "/p/5");
+  EXPECT_EQ(list.size(), RECENT_MAX);
+  EXPECT_EQ(list[0], "/p/5");
+  EXPECT_EQ(list[1], "/p/12");
+  EXPECT_EQ(std::count(list.begin(), list.end(), "/p/5"), 1);
+  EXPECT_EQ(RecentAdd(list, ""), list);
+  EXPECT_EQ(RecentAdd({"/a", "/b"}, "/b"), (Paths{"/b", "/a"}));
+}
+
+TEST(RecentFiles, RemovePruneClean) {
+  EXPECT_EQ(RecentRemove({"/a", "/b", "/c"}, "/b"), (Paths{"/a", "/c"}));
+  EXPECT_EQ(RecentRemove({"/a"}, "/x"), (Paths{"/a"}));
+  auto exists = [](const std::string& p) { return p != "/gone" && p != "/also gone"; };
+  EXPECT_EQ(RecentPrune({"/gone", "/a", "/also gone", "/b"}, exists), (Paths{"/a", "/b"}));
+  Paths stored = {"/a", "", "/b", "/a", "/c", "/d", "/e", "/f", "/g", "/h", "/i", "/j", "/k"};
+  EXPECT_EQ(RecentClean(stored),
+            (Paths{"/a", "/b", "/c", "/d", "/e", "/f", "/g", "/h", "/i", "/j"}));
+}
+
+TEST(MenuLabel, PathsShowLiterally) {
+  struct Case {
+    const char* text;
+    const char* item;  // as handed to add()
+  } cases[] = {
+      {"/home/me/a.asm", "/home/me/a.asm"},
+      {"/home/R&D/@work/x_y.c", "/home/R&&D/@@work/x_y.c"},
+      {"rel/a\\b.c", "rel\\/a\\\\b.c"},
+      {"_x&y", "\\_x&&y"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(MenuItemLiteral(c.text), c.item);
+  }
+  // What the menu then holds is the text, as a single item under the submenu.
+  Fl_Menu_Bar bar(0, 0, 100, 20);
+  for (const Case& c : cases)
+    bar.add(("&Datei/&Letzte Dateien.../" + MenuItemLiteral(c.text)).c_str());
+  const Fl_Menu_Item* sub = bar.find_item("&Datei/&Letzte Dateien...");
+  ASSERT_NE(sub, nullptr);
+  const Fl_Menu_Item* it = sub + 1;
+  for (const Case& c : cases) {
+    ASSERT_NE(it->label(), nullptr);
+    // Stored with the marks doubled, which the menu draws as single characters.
+    std::string shown;
+    for (const char* p = it->label(); *p; ++p) {
+      if ((*p == '&' || *p == '@') && p[1] == *p) ++p;
+      shown += *p;
+    }
+    EXPECT_EQ(shown, c.text);
+    EXPECT_FALSE(it->submenu());
+    it = it->next();
+  }
+  EXPECT_EQ(it->label(), nullptr);
+}
+
+namespace {
+
+class Settings : public ::testing::Test {
+ protected:
+  void SetUp() override { SetSettingsFolder(tmp.path()); }
+  void TearDown() override { SetSettingsFolder(""); }
+  TempDir tmp{"qw-settings"};
+};
+
+}  // namespace
+
+TEST_F(Settings, DefaultsWhenNothingIsKept) {
+  EXPECT_TRUE(LoadRecentFiles().empty());
+  WindowGeometry g;
+  EXPECT_FALSE(LoadWindowGeometry(&g));
+  EXPECT_TRUE(LoadLineNumbers());
+  EXPECT_EQ(LoadChooserFolder(), "");
+}
+
+TEST_F(Settings, EverythingRoundTripsThroughTheFile) {
+  Paths files = {"/home/me/projekt/main.c", "/tmp/ä ö/with space.asm",
+                 "/odd/back\\slash/new\nline=eq\"q\".asm", "/x/#hash;semi[1].h"};
+  ASSERT_TRUE(SaveRecentFiles(files));
+  ASSERT_TRUE(SaveWindowGeometry({12, 34, 900, 700}));
+  ASSERT_TRUE(SaveLineNumbers(false));
+  ASSERT_TRUE(SaveChooserFolder("/home/me/projekt"));
+  ASSERT_TRUE(FileExists(tmp / "quarzwerk.prefs"));
+
+  EXPECT_EQ(LoadRecentFiles(), files);
+  WindowGeometry g;
+  ASSERT_TRUE(LoadWindowGeometry(&g));
+  EXPECT_EQ(g.x, 12);
+  EXPECT_EQ(g.y, 34);
+  EXPECT_EQ(g.w, 900);
+  EXPECT_EQ(g.h, 700);
+  EXPECT_FALSE(LoadLineNumbers());
+  EXPECT_EQ(LoadChooserFolder(), "/home/me/projekt");
+
+  // A shorter list replaces the longer one completely.
+  ASSERT_TRUE(SaveRecentFiles({"/only"}));
+  EXPECT_EQ(LoadRecentFiles(), Paths{"/only"});
+  ASSERT_TRUE(SaveLineNumbers(true));
+  EXPECT_TRUE(LoadLineNumbers());
+}
+
+TEST_F(Settings, NonsenseInTheFileIsIgnored) {
+  WriteFile(tmp / "quarzwerk.prefs",
+            "; FLTK preferences file format 1.0\n[.]\nnonsense line\n"
+            "[./recent]\nfile0:/a\nfile1:/a\nfile2:\nfile3:/b\nfile10:/too/far\n"
+            "[./window]\nx:1\ny:2\nw:0\nh:300\n");
+  EXPECT_EQ(LoadRecentFiles(), (Paths{"/a", "/b"}));
+  WindowGeometry g;
+  EXPECT_FALSE(LoadWindowGeometry(&g));
+}
+
+TEST_F(Settings, UnwritableFolderFailsQuietly) {
+  // A plain file where the folder should be: no one can write below it.
+  WriteFile(tmp / "plain", "x");
+  SetSettingsFolder(tmp / "plain");
+  EXPECT_FALSE(SaveRecentFiles({"/a"}));
+  EXPECT_FALSE(SaveLineNumbers(false));
+  EXPECT_TRUE(LoadRecentFiles().empty());
+}
+
+TEST_F(Settings, UserFolderFollowsXdgConfigHome) {
+  // Without a folder of its own the file goes to the user's configuration folder; here
+  // that is pointed at a temporary one.
+  SetSettingsFolder("");
+  std::string config = tmp / "config";
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  ASSERT_TRUE(SaveChooserFolder("/src"));
+  EXPECT_TRUE(FileExists(config + "/quarzwerk/quarzwerk.prefs"));
+  EXPECT_EQ(LoadChooserFolder(), "/src");
+}
