@@ -47,9 +47,11 @@ void NeuEdiTab(const char* t, TextFile* pre) {
   SetWTitel();
 
   txtbuf->add_modify_callback(changed_cb, e);
-  // The style buffer holds one letter per text byte from the start and follows
-  // every change, also before the document has a name.
+  // The style buffer holds one letter per text byte from the start, is shown by the
+  // editor (bookmarks show in any document) and follows every change, also before the
+  // document has a name.
   Doc(stlbuf)->Reset(txtbuf->length(), 'A');
+  AttachStyle(e);
   txtbuf->add_modify_callback(style_update, e);
   e->bStyleUpdate = true;
   // Typing goes on in the new document.
