@@ -691,3 +691,17 @@ TEST_F(Upkeep, EveryChangeReachesTheUpkeepOnce) {
     EXPECT_EQ(Styles(), FreshOfActive()) << FirstDifference(Styles(), FreshOfActive(), Text());
   }
 }
+
+TEST_F(Upkeep, KeysRedrawTheTabGroupOnlyWhenTheLabelColourChanges) {
+  Open("r.asm", "nop\nmov a,b\n");
+  Pump();
+  ae->insert_position(3);
+  Type("x");  // the document becomes modified: the label turns red
+  EXPECT_EQ(tbs->labelcolor(), FL_RED);
+  EXPECT_TRUE(tbs->damage() & FL_DAMAGE_ALL);
+  Pump();
+  Type("y");
+  Fl_Text_Editor::kf_backspace(0, ae);
+  txtbuf->select(0, 2);
+  EXPECT_FALSE(tbs->damage() & FL_DAMAGE_ALL) << "an ordinary key repaints the whole tab group";
+}
