@@ -61,7 +61,9 @@ bool NeuEdiTab(const char* t, TextFile* pre) {
   SetWTitel();
 
   txtbuf->add_modify_callback(changed_cb, e);
-  // The style buffer follows every change, also before the document has a name.
+  // The style buffer is shown by the editor (bookmarks show in any document) and
+  // follows every change, also before the document has a name.
+  AttachStyle(e);
   txtbuf->add_modify_callback(style_update, e);
   e->bStyleUpdate = true;
   // Typing goes on in the new document.

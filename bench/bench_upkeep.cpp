@@ -1,6 +1,9 @@
-// Cost of keeping the style buffer in step with typing: one character typed into a
-// large assembler document through the real text buffer of a real editor widget (which
-// runs style_update and changed_cb), and a whole-document rebuild with style_init.
+// Cost of keeping the style buffer in step with typing: single keys typed into large
+// assembler documents through the real text buffer of a real editor widget (which runs
+// style_update and changed_cb): inside a line, at the end of a comment line, keys that
+// change a keyword at a line end, keys that open or close a block comment; with and
+// without the redraw. Also a whole-document rebuild with style_init and what repaints
+// of different extents cost.
 // Needs a display; scripts/bench.sh starts Xvfb when there is none.
 #include <FL/Fl.H>
 #include <benchmark/benchmark.h>
@@ -9,7 +12,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
+#include <utility>
 #include <string>
 
 #include "app/app.h"
@@ -49,14 +54,19 @@ bool StartWindow() {
 
 // Opens a generated assembler document of `bytes` through the Open command, once per
 // size, and makes it the active document.
-MyEdi* Document(size_t bytes) {
-  static std::map<size_t, MyEdi*> docs;
-  auto it = docs.find(bytes);
+// With `unclosed`, the text has no block comments ("/*" and "*/" become "/ " and "* "),
+// so that one opened anywhere runs to the end of the document.
+MyEdi* Document(size_t bytes, bool unclosed = false) {
+  static std::map<std::pair<size_t, bool>, MyEdi*> docs;
+  auto it = docs.find({bytes, unclosed});
   if (it == docs.end()) {
     char dir[] = "/tmp/qw-bench-XXXXXX";
     if (!mkdtemp(dir)) return nullptr;
     std::string path = std::string(dir) + "/doc.asm";
     std::string text = GenerateAsmSource(bytes);
+    for (size_t i = 0; unclosed && i + 1 < text.size(); ++i)
+      if ((text[i] == '/' && text[i + 1] == '*') || (text[i] == '*' && text[i + 1] == '/'))
+        text[i + 1] = ' ';
     FILE* f = fopen(path.c_str(), "wb");
     if (!f) return nullptr;
     fwrite(text.data(), 1, text.size(), f);
@@ -68,7 +78,7 @@ MyEdi* Document(size_t bytes) {
     dlg_set_backend(nullptr);
     unlink(path.c_str());
     rmdir(dir);
-    it = docs.emplace(bytes, ae).first;
+    it = docs.emplace(std::make_pair(bytes, unclosed), ae).first;
   }
   MyEdi* e = it->second;
   if (ae != e) {
@@ -98,30 +108,48 @@ int QuietPosition() {
   return -1;
 }
 
-// Puts a line "\tmo" into the middle of the document and returns the position after
-// its "mo": a 'v' typed there completes "mov" and changes the line's last letter.
-int LoudPosition() {
-  static std::map<MyEdi*, int> done;
-  auto it = done.find(ae);
+// A line put into the middle of a document, and a key typed (or taken away first) in it.
+struct Snippet {
+  const char* text;  // whole lines
+  int offset;        // where the key goes, from the start of the snippet
+  const char* key;   // one character
+  bool remove_first; // the first edit takes the key away (a BackSpace), the next types it
+};
+
+// Puts the snippet into the active document once, at a line start in the middle where
+// no block comment is open, and returns the key's position.
+int SnippetPosition(const Snippet& sn) {
+  static std::map<std::pair<MyEdi*, const char*>, int> done;
+  auto key = std::make_pair(ae, sn.text);
+  auto it = done.find(key);
   if (it != done.end()) return it->second;
   int ls = txtbuf->line_start(txtbuf->length() / 2);
-  txtbuf->insert(ls, "\tmo\n");
-  return done[ae] = ls + 3;
+  while (ls > 0 && stlbuf->byte_at(ls - 1) == 'C') ls = txtbuf->line_end(ls) + 1;
+  txtbuf->insert(ls, sn.text);
+  // Snippets put in earlier move with the text.
+  const int n = static_cast<int>(strlen(sn.text));
+  for (auto& d : done)
+    if (d.first.first == ae && d.second >= ls) d.second += n;
+  return done[key] = ls + sn.offset;
 }
 
 enum Draw { kNoDraw, kDraw };
 
-// Types a character at `pos` and deletes it again, alternately: each iteration is one
-// edit. With kDraw the window is redrawn after every edit, as the event loop would.
-void Edits(benchmark::State& state, int pos, const char* ch, Draw draw) {
-  bool typed = false;
+// Types a character at `pos` and takes it away again, alternately (or the other way
+// round): each iteration is one edit. With kDraw the window is redrawn after every
+// edit, as the event loop would.
+void Edits(benchmark::State& state, int pos, const char* ch, Draw draw, bool remove_first) {
+  bool typed = remove_first;
   for (auto _ : state) {
     if (!typed) txtbuf->insert(pos, ch);
     else txtbuf->remove(pos, pos + 1);
     typed = !typed;
     if (draw == kDraw) Fl::flush();
   }
-  if (typed) txtbuf->remove(pos, pos + 1);
+  if (typed != remove_first) {
+    if (typed) txtbuf->remove(pos, pos + 1);
+    else txtbuf->insert(pos, ch);
+  }
   state.SetItemsProcessed(state.iterations());
 }
 
@@ -133,22 +161,49 @@ void BM_TypeInLine(benchmark::State& state, size_t bytes, Draw draw) {
   ae->insert_position(pos);
   ae->show_insert_position();
   Fl::flush();
-  Edits(state, pos, "x", draw);
+  Edits(state, pos, "x", draw, false);
 }
 
-void BM_TypeChangingLastLetter(benchmark::State& state, size_t bytes, Draw draw) {
+// What the key does to the letters, checked once before the timing.
+using Effect = bool (*)(int pos);
+
+void BM_Snippet(benchmark::State& state, size_t bytes, Snippet sn, Effect effect, Draw draw,
+                bool unclosed) {
   if (!StartWindow()) return state.SkipWithError("no display");
-  Document(bytes);
-  int pos = LoudPosition();
+  Document(bytes, unclosed);
+  int pos = SnippetPosition(sn);
   ae->insert_position(pos);
   ae->show_insert_position();
   Fl::flush();
-  txtbuf->insert(pos, "v");
-  bool loud = stlbuf->byte_at(pos) == 'J';
-  txtbuf->remove(pos, pos + 1);
-  if (!loud) return state.SkipWithError("'mov' was not completed");
-  Edits(state, pos, "v", draw);
+  if (sn.remove_first) txtbuf->remove(pos, pos + 1);
+  else txtbuf->insert(pos, sn.key);
+  bool works = effect(pos);
+  if (sn.remove_first) txtbuf->insert(pos, sn.key);
+  else txtbuf->remove(pos, pos + 1);
+  if (!works) return state.SkipWithError("the key does not do what the benchmark is about");
+  Edits(state, pos, sn.key, draw, sn.remove_first);
 }
+
+// "mo" + 'v' at a line end: the line's last letter changes.
+const Snippet kCompleteMov = {"\tmo\n", 3, "v", false};
+bool MovCompleted(int pos) { return stlbuf->byte_at(pos) == 'J'; }
+// BackSpace turning "dptrx" into "dptr" at a line end.
+const Snippet kDptrBackSpace = {"\tmov\tdptrx\n", 9, "x", true};
+bool DptrFound(int pos) { return stlbuf->byte_at(pos - 1) == 'H'; }
+// A letter typed at the end of a comment line.
+const Snippet kCommentEnd = {"\tnop\t; comment\n", 14, "s", false};
+bool CommentGrown(int pos) { return stlbuf->byte_at(pos) == 'C'; }
+// '*' after a '/': opens a block comment, which the next "*/" further down closes.
+const Snippet kOpenComment = {"\tnop\t/\n", 6, "*", false};
+bool CommentOpened(int pos) { return stlbuf->byte_at(pos + 1) == 'C'; }
+// The same '*' in a document where nothing closes the comment: it runs to the end, so
+// every letter after the key changes, alternately to 'C' and back.
+bool CommentToEnd(int pos) {
+  return stlbuf->byte_at(pos + 1) == 'C' && stlbuf->byte_at(txtbuf->length() - 2) == 'C';
+}
+// '/' after a '*' inside a block comment: closes it a few lines before its old end.
+const Snippet kCloseComment = {"/* open\n\tnop *\n\tnop\n\tnop */\n", 14, "/", false};
+bool CommentClosed(int pos) { return stlbuf->byte_at(pos + 1) == 'A'; }
 
 void BM_StyleInit(benchmark::State& state, size_t bytes) {
   if (!StartWindow()) return state.SkipWithError("no display");
@@ -187,6 +242,21 @@ struct Registrar {
       const char* name;
       size_t bytes;
     } sizes[] = {{"100KB", 100u << 10}, {"1MB", 1u << 20}, {"10MB", 10u << 20}};
+    const struct {
+      const char* name;
+      Snippet snippet;
+      Effect effect;
+      Draw draw;
+      bool unclosed;
+    } keys[] = {
+        {"type_last_letter", kCompleteMov, MovCompleted, kNoDraw, false},
+        {"backspace_keyword_end", kDptrBackSpace, DptrFound, kNoDraw, false},
+        {"type_comment_end", kCommentEnd, CommentGrown, kNoDraw, false},
+        {"open_block_comment", kOpenComment, CommentOpened, kNoDraw, false},
+        {"open_block_comment+draw", kOpenComment, CommentOpened, kDraw, false},
+        {"close_block_comment", kCloseComment, CommentClosed, kNoDraw, false},
+        {"block_comment_to_end", kOpenComment, CommentToEnd, kNoDraw, true},
+    };
     for (const auto& s : sizes) {
       benchmark::RegisterBenchmark((std::string("upkeep/type_in_line/asm/") + s.name).c_str(),
                                    BM_TypeInLine, s.bytes, kNoDraw)
@@ -195,12 +265,11 @@ struct Registrar {
           (std::string("upkeep/type_in_line+draw/asm/") + s.name).c_str(), BM_TypeInLine,
           s.bytes, kDraw)
           ->Unit(benchmark::kMicrosecond);
-    }
-    for (const auto& s : sizes) {
-      benchmark::RegisterBenchmark(
-          (std::string("upkeep/type_last_letter/asm/") + s.name).c_str(),
-          BM_TypeChangingLastLetter, s.bytes, kNoDraw)
-          ->Unit(benchmark::kMillisecond);
+      for (const auto& k : keys)
+        benchmark::RegisterBenchmark(
+            (std::string("upkeep/") + k.name + "/asm/" + s.name).c_str(), BM_Snippet, s.bytes,
+            k.snippet, k.effect, k.draw, k.unclosed)
+            ->Unit(benchmark::kMicrosecond);
     }
     benchmark::RegisterBenchmark("upkeep/repaint/line", BM_Repaint, kLine)
         ->Unit(benchmark::kMicrosecond);

@@ -4,8 +4,6 @@
 #include <cstring>
 
 #include "app/app.h"
-#include "editor/bookmarks.h"
-#include "highlight/upkeep.h"
 
 MyEdi::MyEdi(int X, int Y, int W, int H, const char* l)
     : Fl_Text_Editor(X, Y, W, H, l),
@@ -75,17 +73,15 @@ int MyEdi::handle(int event) {
   return Fl_Text_Editor::handle(event);
 }
 
-void changed_cb(int pos, int nInserted, int nDeleted, int, const char*, void* v) {
+void changed_cb(int, int nInserted, int nDeleted, int, const char*, void* v) {
   MyEdi* e = static_cast<MyEdi*>(v);
-  AttachStyle(e);
   if (!e->GetFlag(EF_MODIFIED) && (nInserted || nDeleted) && e->loading == 0)
     e->SetFlag(EF_MODIFIED, 1);
-  if (e->GetFlag(EF_MODIFIED)) {
-    tbs->labelcolor(FL_RED);
-    LZShift(e, pos, nInserted, nDeleted);
-    LZMarkAll(e);
-  } else {
-    tbs->labelcolor(FL_BLACK);
+  // Only a change of the label colour redraws the tab group: an ordinary keystroke
+  // repaints no more than the lines the display and the style upkeep ask for.
+  const Fl_Color colour = e->GetFlag(EF_MODIFIED) ? FL_RED : FL_BLACK;
+  if (tbs->labelcolor() != colour) {
+    tbs->labelcolor(colour);
+    tbs->redraw();
   }
-  tbs->redraw();
 }

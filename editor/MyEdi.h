@@ -59,7 +59,7 @@ class MyEdi : public Fl_Text_Editor {
   void UpdateStatus();
 };
 
-// Modify callback of every document's text buffer: modified flag, tab label colour,
-// bookmark upkeep. `v` is the document's editor.
+// Modify callback of every document's text buffer: modified flag and tab label colour
+// (the bookmarks move with the style upkeep, style_update). `v` is the document's editor.
 void changed_cb(int pos, int nInserted, int nDeleted, int nRestyled, const char* deletedText,
                 void* v);

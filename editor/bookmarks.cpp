@@ -5,10 +5,13 @@
 #include "editor/MyEdi.h"
 #include "editor/bookmark_logic.h"
 
-// Writes style byte `s` at `p`, only where the style buffer has a byte.
-static void PutStyle(int p, char s) {
-  if (!stlbuf || p < 0 || p >= stlbuf->length()) return;
-  stlbuf->replace(p, p + 1, &s, 1);
+// The letter slot of position `p` in `e`'s style buffer, or null where it has none.
+// Letters are written in place: no gap move, no notification, and the display is told
+// by whoever asks for the redraw.
+static char* Slot(MyEdi* e, int p) {
+  Fl_Text_Buffer* sb = e->GetStilbuf();
+  if (!sb || p < 0 || p >= sb->length()) return nullptr;
+  return sb->address(p);
 }
 
 void LZShift(MyEdi* e, int pos, int nInserted, int nDeleted) {
@@ -16,7 +19,19 @@ void LZShift(MyEdi* e, int pos, int nInserted, int nDeleted) {
 }
 
 void LZMarkAll(MyEdi* e) {
-  for (const MyEdi::sLZ& lz : e->vLZArr) PutStyle(lz.iPos, 'B');
+  // Two passes: several bookmarks can share a position after a deletion, and each must
+  // keep the letter, not the mark the first one put there.
+  for (MyEdi::sLZ& lz : e->vLZArr) {
+    const char* s = Slot(e, lz.iPos);
+    if (s && *s != 'B') lz.cStyle = *s;
+  }
+  for (const MyEdi::sLZ& lz : e->vLZArr)
+    if (char* s = Slot(e, lz.iPos)) *s = 'B';
+}
+
+void LZUnmarkAll(MyEdi* e) {
+  for (const MyEdi::sLZ& lz : e->vLZArr)
+    if (char* s = Slot(e, lz.iPos)) *s = lz.cStyle ? lz.cStyle : 'A';
 }
 
 static std::vector<int> Positions(const MyEdi* e) {
@@ -28,20 +43,21 @@ static std::vector<int> Positions(const MyEdi* e) {
 
 void cb_LZToggle(Fl_Widget*, void*) {
   if (!ae) return;
-  int p = ae->insert_position();
-  for (size_t i = 0; i < ae->vLZArr.size(); ++i) {
-    if (ae->vLZArr[i].iPos == p) {
-      char s = ae->vLZArr[i].cStyle;
-      ae->vLZArr.erase(ae->vLZArr.begin() + static_cast<long>(i));
-      // A bookmark set where no style byte was restores plain text.
-      PutStyle(p, s ? s : 'A');
-      tbs->redraw();
-      return;
-    }
+  const int p = ae->insert_position();
+  char* s = Slot(ae, p);
+  bool removed = false;
+  for (size_t i = ae->vLZArr.size(); i-- > 0;) {
+    if (ae->vLZArr[i].iPos != p) continue;
+    // Every bookmark at p goes (a deletion can have pushed several together), so the
+    // character is unmarked afterwards and shows its letter again.
+    if (s) *s = ae->vLZArr[i].cStyle ? ae->vLZArr[i].cStyle : 'A';
+    ae->vLZArr.erase(ae->vLZArr.begin() + static_cast<long>(i));
+    removed = true;
   }
-  char s = (stlbuf && p < stlbuf->length()) ? stlbuf->byte_at(p) : 0;
-  ae->vLZArr.push_back({p, s});
-  PutStyle(p, 'B');
+  if (!removed) {
+    ae->vLZArr.push_back({p, s ? *s : '\0'});
+    if (s) *s = 'B';
+  }
   tbs->redraw();
 }
 
@@ -65,7 +81,7 @@ void cb_Vorw(Fl_Widget*, void*) {
 
 void cb_LZAll(Fl_Widget*, void*) {
   if (!ae) return;
-  for (const MyEdi::sLZ& lz : ae->vLZArr) PutStyle(lz.iPos, lz.cStyle ? lz.cStyle : 'A');
+  LZUnmarkAll(ae);
   ae->vLZArr.clear();
   tbs->redraw();
 }

@@ -1,8 +1,15 @@
 // Bookmarks of a document: marks in its style buffer, shifting with the text.
+//
+// A marked character shows 'B'; its bookmark keeps in `cStyle` the letter the styler
+// gives that character, so that taking the mark off shows exactly that letter. Whoever
+// rewrites letters under a bookmark takes the marks off first and puts them back after.
 #pragma once
 class MyEdi;
 
 // Moves the bookmarks of `e` for a change of the text at `pos`.
 void LZShift(MyEdi* e, int pos, int nInserted, int nDeleted);
-// Writes the bookmark style 'B' at every bookmark of `e` into the active style buffer.
+// Puts 'B' at every bookmark of `e` inside its style buffer; a bookmark whose character
+// shows another letter first keeps that letter. Marking twice changes nothing.
 void LZMarkAll(MyEdi* e);
+// Gives every marked character of `e` its kept letter back (the inverse of LZMarkAll).
+void LZUnmarkAll(MyEdi* e);

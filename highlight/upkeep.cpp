@@ -2,7 +2,7 @@
 
 #include <FL/Fl_Menu_.H>
 
-#include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -24,7 +24,8 @@ void AttachStyle(MyEdi* e) {
   e->highlight_data(stlbuf, styletable, 14, 'A', style_unfinished_cb, nullptr);
 }
 
-// Styles the text and letters in place, without copying either buffer.
+// Styles the text and letters in place, without copying either buffer, and marks the
+// bookmarks again.
 void style_init() {
   if (!txtbuf || !stlbuf) return;
   int n = txtbuf->length();
@@ -34,26 +35,148 @@ void style_init() {
   // whatever an earlier pass over another text left behind.
   siMod = 0;
   if (ae && ae->GetFlag(EF_HIGHLIGHT)) style_parse(text, style, n);
+  if (ae && ae->GetStilbuf() == stlbuf) LZMarkAll(ae);
 }
 
-// Styles [start, end) of editor `e`'s text from copies and writes the letters back.
-// Returns whether the letter of the range's last character changed (an empty range
-// counts as changed): then the effect runs on past the range.
-static bool RestyleLines(MyEdi* e, int start, int end) {
+// ---------------------------------------------------------------------------------
+// Restyling after an edit.
+//
+// The reference is the whole-document pass of style_init: one run from the first byte
+// with no comment open. In that pass the only state carried from one line to the next
+// is whether a block comment is open, and a newline gets 'C' exactly when one is open
+// across it (separators are 'A' otherwise; line comments stop before the newline). So
+// the letter of the newline before a line tells the state at its start, and a line's
+// letters follow from its text and that state alone. The one exception is the last
+// character of the document: inside an open comment it keeps 'A'.
+//
+// An edit restyles its own lines, starting from the state its first line's newline
+// letter shows, and then goes on line by line only while the state at a line's end
+// differs from the one its stored newline letter shows: once they agree, every letter
+// after it is already what the pass would give.
+
+namespace {
+
+// Scratch memory kept between edits, so that a keystroke allocates nothing.
+std::string gText, gStyle;
+
+// Length of the part of [a, b) that starts at `a` and lies in one piece of the buffer's
+// memory (the rest lies past the buffer's gap).
+int PieceLength(const Fl_Text_Buffer* buf, int a, int b) {
+  const char* p = buf->address(a);
+  if (buf->address(b - 1) - p == b - 1 - a) return b - a;
+  int lo = a, hi = b - 1;  // lo lies in the piece, hi does not
+  while (hi - lo > 1) {
+    int m = lo + (hi - lo) / 2;
+    if (buf->address(m) - p == m - a) lo = m;
+    else hi = m;
+  }
+  return lo + 1 - a;
+}
+
+// Copies [a, b) of `buf` into `out`, which keeps a NUL after the bytes.
+void Read(const Fl_Text_Buffer* buf, int a, int b, std::string& out) {
+  out.resize(static_cast<size_t>(b - a));
+  for (int i = a; i < b;) {
+    int n = PieceLength(buf, i, b);
+    memcpy(&out[static_cast<size_t>(i - a)], buf->address(i), static_cast<size_t>(n));
+    i += n;
+  }
+}
+
+// Writes `in` over [a, a + in.size()) of `buf` in place: the buffer's length and gap stay.
+void Write(Fl_Text_Buffer* buf, int a, const char* in, int n) {
+  for (int i = 0; i < n;) {
+    int k = PieceLength(buf, a + i, a + n);
+    memcpy(buf->address(a + i), in + i, static_cast<size_t>(k));
+    i += k;
+  }
+}
+
+// Letters of one line as the whole-document pass gives them. `text` holds the line and
+// its newline (or, for the last line, the rest of the text followed by a NUL); `open`
+// says whether a block comment is open at its start; `last` whether the line ends the
+// document. Returns whether a block comment is open after the line.
+bool StyleLine(const char* text, char* style, int n, bool open, bool last, int kind, int hl) {
+  memset(style, 'A', static_cast<size_t>(n));
+  if (!hl || n == 0) return false;
+  int p = 0;
+  if (open) {
+    // The comment ends at the first '/' right after a '*' (the newline before the line
+    // is no '*', so that pair lies inside the line).
+    int q = 1;
+    while (q < n && !(text[q] == '/' && text[q - 1] == '*')) ++q;
+    if (q >= n) {
+      memset(style, 'C', static_cast<size_t>(n));
+      if (last) style[n - 1] = 'A';
+      return true;
+    }
+    memset(style, 'C', static_cast<size_t>(q + 1));
+    p = q + 1;
+  }
+  siMod = 0;
+  style_parse(text + p, style + p, n - p, kind, hl);
+  // The styler leaves the last letter of a run that ends in an open comment as it was;
+  // only at the end of the document is that the whole pass's result too.
+  if (siMod == 1 && !last) style[n - 1] = 'C';
+  return siMod == 1;
+}
+
+// The first line start at or after `pos`, or the end of the text.
+int NextLineStart(const Fl_Text_Buffer* tb, int pos) {
+  const int len = tb->length();
+  if (pos >= len) return len;
+  if (pos > 0 && tb->byte_at(pos - 1) == '\n') return pos;
+  int le = tb->line_end(pos);
+  return le < len ? le + 1 : len;
+}
+
+// Restyles `e` by whole lines from the line start `start`: always up to `least` (a line
+// start or the end of the text), then on until a line ends in the state that its stored
+// newline letter shows. Returns where the restyled letters end.
+int Restyle(MyEdi* e, int start, int least) {
   Fl_Text_Buffer* tb = e->buffer();
   Fl_Text_Buffer* sb = e->GetStilbuf();
-  char* text = tb->text_range(start, end);
-  char* style = sb->text_range(start, end);
-  int n = end - start;
-  char last = n > 0 ? style[n - 1] : 0;
-  style_parse(text, style, n, e->GetFlag(EF_KIND), e->GetFlag(EF_HIGHLIGHT));
-  bool runs_on = n == 0 || style[n - 1] != last;
-  sb->replace(start, end, style, n);
-  e->redisplay_range(start, end);
-  free(text);
-  free(style);
-  return runs_on;
+  const int len = tb->length();
+  const int kind = e->GetFlag(EF_KIND);
+  const int hl = e->GetFlag(EF_HIGHLIGHT);
+  bool open = hl && start > 0 && sb->byte_at(start - 1) == 'C';
+
+  int a = start;
+  int block = 4096;  // lines past the changed ones are taken in growing blocks
+  while (a < len) {
+    // First the changed lines as one piece, then blocks of whole lines.
+    const int b = a < least ? least : NextLineStart(tb, std::min(len, a + block));
+    Read(tb, a, b, gText);
+    gStyle.resize(static_cast<size_t>(b - a));
+    int ls = a;
+    bool settled = false;
+    while (ls < b) {
+      const char* t = gText.data() + (ls - a);
+      const void* nl = memchr(t, '\n', static_cast<size_t>(b - ls));
+      const int n = nl ? static_cast<int>(static_cast<const char*>(nl) - t) + 1 : b - ls;
+      const int le = ls + n;  // start of the next line
+      // What the stored letters say about the next line's start, read before writing.
+      const bool was_open = le < len && sb->byte_at(le - 1) == 'C';
+      open = StyleLine(t, &gStyle[static_cast<size_t>(ls - a)], n, open, le == len, kind, hl);
+      ls = le;
+      if (ls >= least && open == was_open) {
+        settled = true;
+        break;
+      }
+    }
+    Write(sb, a, gStyle.data(), ls - a);
+    a = ls;
+    if (settled) break;
+    block = std::min(block * 2, 1 << 20);
+  }
+  if (gText.capacity() > (4u << 20)) {
+    std::string().swap(gText);
+    std::string().swap(gStyle);
+  }
+  return a;
 }
+
+}  // namespace
 
 void style_update(int pos, int nInserted, int nDeleted, int, const char*, void* cbArg) {
   if (nInserted == 0 && nDeleted == 0) return;
@@ -62,24 +185,38 @@ void style_update(int pos, int nInserted, int nDeleted, int, const char*, void* 
   Fl_Text_Buffer* sb = e->GetStilbuf();
   if (!tb || !sb) return;
 
+  // The marks come off, so that the letters are the styler's own while they are read and
+  // rewritten; they go back on, on the shifted bookmarks, at the end.
+  LZUnmarkAll(e);
   if (nInserted > 0) {
     std::string fresh(static_cast<size_t>(nInserted), 'A');
     sb->replace(pos, pos + nDeleted, fresh.data(), nInserted);
   } else {
     sb->remove(pos, pos + nDeleted);
   }
+  LZShift(e, pos, nInserted, nDeleted);
 
-  int start = tb->line_start(pos);
-  int end = tb->line_end(pos + nInserted);
-  if (RestyleLines(e, start, end)) {
-    // The change runs on past its lines: style everything from `start` in place,
-    // which costs no copy of the rest of the document.
-    int len = tb->length();
-    const char* text = Doc(tb)->Contiguous();
-    char* style = Doc(sb)->Contiguous();
-    style_parse(text + start, style + start, len - start, e->GetFlag(EF_KIND), e->GetFlag(EF_HIGHLIGHT));
-    e->redisplay_range(start, len);
+  const int len = tb->length();
+  if (sb->length() != len) {
+    // Cannot happen while every change comes through here; should it, the letters are
+    // made whole again rather than written beside the text.
+    sb->text(std::string(static_cast<size_t>(len), 'A').c_str());
+    Restyle(e, 0, len);
+    LZMarkAll(e);
+    e->redisplay_range(0, len);
+    return;
   }
+  int start = tb->line_start(pos);
+  // An edit at the end of the text that starts a line: the newline before it was, or now
+  // is, the last character, whose letter tells nothing. Start a line earlier.
+  if (start == pos && start > 0 && pos + nInserted == len) start = tb->line_start(start - 1);
+  // The changed lines: through the line that holds the first character after the change.
+  const int le = tb->line_end(pos + nInserted);
+  const int least = le < len ? le + 1 : len;
+  const int end = Restyle(e, start, least);
+
+  LZMarkAll(e);
+  e->redisplay_range(start, end);
 }
 
 void menu_syntax_cb(Fl_Widget* w, void*) {

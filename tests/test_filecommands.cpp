@@ -96,20 +96,20 @@ TEST_F(FileCommands, OpenDerivesKindHighlightingAndBaseName) {
     int kind;
     bool highlight;
     const char* base;
-    bool attached;     // style buffer attached to the display
+    bool attached;     // style buffer attached to the display (from the tab's creation on)
   } cases[] = {
       {"", "main.c", 2, true, "main", true},
       {"", "MAIN.C", 2, true, "MAIN", true},
       {"", "blink.asm", 1, true, "blink", true},
       {"", "TIMER.A51", 1, true, "TIMER", true},
       {"", "defs.h", 3, false, "defs", true},
-      {"", "Makefile", 0, false, "Makefile", false},
+      {"", "Makefile", 0, false, "Makefile", true},
       {"", "notes.", 0, false, "notes", true},
       {"", ".asm", 1, true, "", true},
       {"", "archive.tar.c", 2, true, "archive.tar", true},
       {"", "readme.txt", 0, false, "readme", true},
       {"proj.old", "blink.asm", 1, true, "blink", true},
-      {"proj.c", "Makefile", 0, false, "Makefile", false},
+      {"proj.c", "Makefile", 0, false, "Makefile", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.dir) + "/" + c.name);

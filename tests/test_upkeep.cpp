@@ -104,22 +104,16 @@ class Upkeep : public ::testing::Test {
 };
 
 // ---------------------------------------------------------------------------------
-// Random edits
+// Random edits, compared after every step with a fresh styling of the same text
 
-// How the style buffer is compared with a fresh styling after each step.
-enum class Oracle {
-  kExact,       // no comments can arise: every letter equals the fresh styling
-  kStaleC,      // line comments only: a word character may keep a 'C' it once had
-  kLengthOnly,  // block comments too: only lengths, letters and bookmark marks
-};
-
+// One alphabet of random edits.
 struct RandomRun {
   const char* what;
   const char* file;
   int kind;
-  Oracle oracle;
   std::vector<const char*> pieces;  // pieces of text that edits type or paste
-  bool bookmarks;                   // toggle bookmarks among the edits
+  bool bookmarks;                   // set, remove and clear bookmarks among the edits
+  bool switches;                    // switch highlighting off and on among the edits
   uint32_t seed;
 };
 
@@ -132,14 +126,14 @@ const std::vector<const char*> kCPieces = {
     "int", "char", "unsigned", "__sfr", "__at", "(0x80)", "P0", "sizeof", "while", "if", "{",
     "}", ";", "x=1;", "a;b", "#include", "#define", "<reg51.h>", "in", "t", "mov", "a", "p1_0",
     "0x10", "x", "_", "(", ")", "=", "+", " ", "  ", "\t", ",", "\n", "\n", "\n\n"};
+const std::vector<const char*> kAsmComments = {";", "; note", "//", "/", ";/", ";*", "*"};
+const std::vector<const char*> kCComments = {"//", "// c", "/", "a/b", "*"};
+const std::vector<const char*> kBlockComments = {"/*", "*/", "/*", "*/", "*", "/",
+                                                 "/**/", "/*/", "/* x", "x */"};
 
 std::vector<const char*> Plus(std::vector<const char*> v, std::vector<const char*> more) {
   v.insert(v.end(), more.begin(), more.end());
   return v;
-}
-
-bool IsSeparator(char c, int kind) {
-  return c == ' ' || c == '\t' || c == ',' || c == '\n' || (kind == KIND_C && c == ';');
 }
 
 class Fuzzer {
@@ -172,6 +166,13 @@ class Fuzzer {
     a = Pos();
     b = std::min(txtbuf->length(), a + 1 + Below(most));
   }
+  // A position near a bookmark (or anywhere when there is none), so that edits and
+  // toggles meet the marks.
+  int NearBookmark() {
+    if (ae->vLZArr.empty() || Below(3) == 0) return Pos();
+    int p = ae->vLZArr[Below(static_cast<int>(ae->vLZArr.size()))].iPos + Below(5) - 2;
+    return std::max(0, std::min(txtbuf->length(), p));
+  }
 
  private:
   const RandomRun& run_;
@@ -185,9 +186,14 @@ struct Step {
   std::function<void()> act;
 };
 
-Step NextStep(Fuzzer& f, bool bookmarks) {
+Step NextStep(Fuzzer& f, const RandomRun& run) {
   int len = txtbuf->length();
-  int choice = f.Below(bookmarks ? 21 : 20);
+  int choice = f.Below(run.bookmarks ? 26 : 21);
+  if (run.switches && f.Below(60) == 0) {
+    bool on = !ae->GetFlag(EF_HIGHLIGHT);
+    return {on ? "switch highlighting on" : "switch highlighting off", false,
+            [on] { ToggleHighlighting(on); }};
+  }
   // Keep the document small enough for a fresh styling after every step.
   if (len > 5000 && choice < 8) choice = 8;
   std::ostringstream os;
@@ -195,7 +201,7 @@ Step NextStep(Fuzzer& f, bool bookmarks) {
   std::string s;
   switch (choice) {
     case 0: case 1: case 2: case 3: {
-      a = f.Pos();
+      a = run.bookmarks ? f.NearBookmark() : f.Pos();
       s = f.Piece();
       os << "type '" << s << "' at " << a;
       return {os.str(), true, [a, s] {
@@ -233,7 +239,7 @@ Step NextStep(Fuzzer& f, bool bookmarks) {
       return {os.str(), true, [a, b] { txtbuf->remove(a, b); }};
     }
     case 10: {
-      a = f.Pos();
+      a = run.bookmarks ? f.NearBookmark() : f.Pos();
       int n = 1 + f.Below(4);
       os << n << " x backspace at " << a;
       return {os.str(), true, [a, n] {
@@ -242,7 +248,7 @@ Step NextStep(Fuzzer& f, bool bookmarks) {
               }};
     }
     case 11: {
-      a = f.Pos();
+      a = run.bookmarks ? f.NearBookmark() : f.Pos();
       int n = 1 + f.Below(4);
       os << n << " x delete at " << a;
       return {os.str(), true, [a, n] {
@@ -302,8 +308,24 @@ Step NextStep(Fuzzer& f, bool bookmarks) {
                 txtbuf->unselect();
               }};
     }
-    default: {
+    case 20: {
+      // A newline, where a bookmark's letter also tells whether a comment runs on.
       a = f.Pos();
+      os << "type a newline at " << a;
+      return {os.str(), true, [a] {
+                ae->insert_position(a);
+                Type("\n");
+              }};
+    }
+    case 25: {
+      return {"clear all bookmarks", false, [] { cb_LZAll(nullptr, nullptr); }};
+    }
+    default: {
+      a = f.NearBookmark();
+      if (f.Below(3) == 0) {
+        // On a newline: the end of the line around a position.
+        a = txtbuf->line_end(a);
+      }
       os << "toggle a bookmark at " << a;
       return {os.str(), false, [a] {
                 ae->insert_position(a);
@@ -313,36 +335,22 @@ Step NextStep(Fuzzer& f, bool bookmarks) {
   }
 }
 
-// Checks the letters of the active document against the run's oracle. Empty when fine.
-std::string CheckLetters(const RandomRun& run, bool after_edit) {
-  std::string text = Text();
-  std::string style = Styles();
+// Compares the active document's letters with a fresh styling of its text, with the
+// bookmarked characters marked. Empty when they agree.
+std::string CompareWithFresh() {
+  const std::string text = Text();
+  const std::string style = Styles();
   if (style.size() != text.size())
     return "style buffer " + std::to_string(style.size()) + " bytes, text " +
            std::to_string(text.size());
-  std::string fresh = Fresh(text, run.kind, 1);
-  switch (run.oracle) {
-    case Oracle::kExact:
-      if (style != fresh) return "differs from a fresh styling at " + FirstDifference(style, fresh, text);
-      break;
-    case Oracle::kStaleC:
-      for (size_t i = 0; i < text.size(); ++i) {
-        if (style[i] == fresh[i]) continue;
-        if (style[i] == 'C' && !IsSeparator(text[i], run.kind)) continue;
-        return "differs from a fresh styling (beyond a kept 'C') at " +
-               FirstDifference(style, fresh, text);
-      }
-      break;
-    case Oracle::kLengthOnly:
-      for (size_t i = 0; i < style.size(); ++i)
-        if (!strchr("ABCEFGHIJK", style[i]))
-          return "letter '" + std::string(1, style[i]) + "' at " + std::to_string(i);
-      if (after_edit) {
-        for (const MyEdi::sLZ& lz : ae->vLZArr)
-          if (lz.iPos < static_cast<int>(style.size()) && style[lz.iPos] != 'B')
-            return "bookmark at " + std::to_string(lz.iPos) + " not marked";
-      }
-      break;
+  const std::string fresh = Fresh(text, ae->GetFlag(EF_KIND), ae->GetFlag(EF_HIGHLIGHT));
+  const std::string want = WithBookmarks(fresh, ae);
+  if (style != want) return "differs from a fresh styling at " + FirstDifference(style, want, text);
+  // What removing each bookmark would show: the fresh letter.
+  for (const MyEdi::sLZ& lz : ae->vLZArr) {
+    if (lz.iPos >= static_cast<int>(text.size()) || lz.cStyle == fresh[lz.iPos]) continue;
+    return "the bookmark at " + std::to_string(lz.iPos) + " keeps '" + std::string(1, lz.cStyle) +
+           "' to show on removal, fresh is '" + std::string(1, fresh[lz.iPos]) + "'";
   }
   return "";
 }
@@ -355,56 +363,61 @@ std::string StartText(Fuzzer& f) {
 
 }  // namespace
 
-TEST_F(Upkeep, RandomEditingKeepsStyleBufferInStep) {
+TEST_F(Upkeep, AfterEveryStepTheLettersAreThoseOfAFreshOpen) {
   const RandomRun runs[] = {
-      {"asm without comments", "r.asm", KIND_ASM, Oracle::kExact, kAsmPieces, false, 0x1234567u},
-      {"C without comments", "r.c", KIND_C, Oracle::kExact, kCPieces, false, 0x2345678u},
-      {"asm with line comments", "l.asm", KIND_ASM, Oracle::kStaleC,
-       Plus(kAsmPieces, {";", "; note", "//", "/", ";/"}), false, 0x3456789u},
-      {"C with line comments", "l.c", KIND_C, Oracle::kStaleC,
-       Plus(kCPieces, {"//", "// c", "/", "a/b"}), false, 0x456789Au},
-      {"asm with block comments and bookmarks", "b.asm", KIND_ASM, Oracle::kLengthOnly,
-       Plus(kAsmPieces, {";", ";*", "*/", "/*", "*", "/", "/**/", "; x */"}), true, 0x56789ABu},
-      {"C with block comments and bookmarks", "b.c", KIND_C, Oracle::kLengthOnly,
-       Plus(kCPieces, {"/*", "*/", "*", "/", "//", "/**/", "/* x"}), true, 0x6789ABCu},
+      {"plain words, asm", "r.asm", KIND_ASM, kAsmPieces, false, false, 0x1234567u},
+      {"plain words, C", "r.c", KIND_C, kCPieces, false, false, 0x2345678u},
+      {"';' and '//' line comments, asm", "l.asm", KIND_ASM, Plus(kAsmPieces, kAsmComments),
+       false, false, 0x3456789u},
+      {"'//' line comments, C", "l.c", KIND_C, Plus(kCPieces, kCComments), false, false,
+       0x456789Au},
+      {"block comments, asm", "b.asm", KIND_ASM,
+       Plus(Plus(kAsmPieces, kAsmComments), kBlockComments), false, false, 0x56789ABu},
+      {"block comments, C", "b.c", KIND_C, Plus(Plus(kCPieces, kCComments), kBlockComments),
+       false, false, 0x6789ABCu},
+      {"bookmarks set, removed and cleared, asm with comments", "k.asm", KIND_ASM,
+       Plus(Plus(kAsmPieces, kAsmComments), kBlockComments), true, false, 0x789ABCDu},
+      {"bookmarks set, removed and cleared, C with comments", "k.c", KIND_C,
+       Plus(Plus(kCPieces, kCComments), kBlockComments), true, false, 0x89ABCDEu},
+      {"highlighting switched, C with comments and bookmarks", "s.c", KIND_C,
+       Plus(Plus(kCPieces, kCComments), kBlockComments), true, true, 0x9ABCDEFu},
+      {"highlighting switched, header (starts off)", "s.h", KIND_HEADER,
+       Plus(Plus(kCPieces, kCComments), kBlockComments), true, true, 0xABCDEF1u},
   };
-  const int kSteps = 2500;
+  const int kSteps = 3000;
   for (const RandomRun& run : runs) {
     SCOPED_TRACE(run.what);
     Fuzzer f(run);
     MyEdi* e = Open(run.file, StartText(f));
     ASSERT_EQ(e->GetFlag(EF_KIND), run.kind);
-    ASSERT_EQ(e->GetFlag(EF_HIGHLIGHT), 1);
-    std::string problem = CheckLetters(run, false);
-    ASSERT_EQ(problem, "") << "after opening";
+    ASSERT_EQ(e->GetFlag(EF_HIGHLIGHT), run.kind == KIND_HEADER ? 0 : 1);
+    ASSERT_EQ(CompareWithFresh(), "") << run.what << ", after opening";
 
     for (int i = 0; i < kSteps; ++i) {
-      Step step = NextStep(f, run.bookmarks);
-      std::string before = step.edits ? "" : Styles();
+      Step step = NextStep(f, run);
+      const std::string before = step.edits ? "" : Styles();
+      const std::vector<MyEdi::sLZ> marks = ae->vLZArr;
       step.act();
-      ASSERT_EQ(stlbuf->length(), txtbuf->length()) << "step " << i << ": " << step.what;
-      if (!step.edits && step.what.find("bookmark") == std::string::npos) {
-        ASSERT_EQ(Styles(), before) << "step " << i << " changed no text: " << step.what;
+      const bool marks_changed = marks.size() != ae->vLZArr.size() ||
+                                 !std::equal(marks.begin(), marks.end(), ae->vLZArr.begin(),
+                                             [](const MyEdi::sLZ& x, const MyEdi::sLZ& y) {
+                                               return x.iPos == y.iPos;
+                                             });
+      if (!step.edits && !marks_changed && step.what.find("highlighting") == std::string::npos) {
+        ASSERT_EQ(Styles(), before) << run.what << ", step " << i << " changed no text: " << step.what;
       }
-      problem = CheckLetters(run, step.edits);
-      ASSERT_EQ(problem, "") << "step " << i << ": " << step.what;
+      ASSERT_EQ(CompareWithFresh(), "") << run.what << ", step " << i << ": " << step.what;
       if (i % 250 == 0) Fl::flush();
-    }
-    if (run.oracle == Oracle::kLengthOnly) {
-      // A rebuild through the menu puts the whole document right, bookmarks included.
-      ToggleHighlighting(false);
-      ToggleHighlighting(true);
-      EXPECT_EQ(Styles(), WithBookmarks(FreshOfActive(), ae))
-          << FirstDifference(Styles(), WithBookmarks(FreshOfActive(), ae), Text());
     }
   }
 }
 
 // ---------------------------------------------------------------------------------
 // Which lines an edit restyles. Letters set by hand to 'D' (which the styler never
-// writes) show which parts were left alone.
+// writes) show which parts were left alone: every letter but those must equal a fresh
+// styling of the new text.
 
-TEST_F(Upkeep, EditRestylesItsLinesAndOnlyWhenNeededTheRest) {
+TEST_F(Upkeep, EditRestylesItsLinesAndGoesOnOnlyWhileTheCommentStateDiffers) {
   struct Case {
     const char* what;
     const char* file;
@@ -412,55 +425,71 @@ TEST_F(Upkeep, EditRestylesItsLinesAndOnlyWhenNeededTheRest) {
     std::vector<int> wrong;  // positions set to 'D' before the edit
     std::function<void()> edit;
     const char* text_after;
-    const char* styles_after;
-    int siMod_after;  // -1: not checked
+    std::vector<int> kept;   // positions in the new text that still show 'D'
   } cases[] = {
-      {"typing inside a line that keeps its last letter restyles only that line", "t.asm",
+      {"typing inside a line restyles only that line", "t.asm",
        "mov a,b\nnop ; done\nclr c\n", {0, 19},
        [] { ae->insert_position(11); Type("x"); },
-       "mov a,b\nnopx ; done\nclr c\n",
-       "DJJAHAHA" "AAAAACCCCCCA" "DJJAAA", -1},
-      {"completing 'mov' at the end of a line restyles to the end of the text", "m.asm",
+       "mov a,b\nnopx ; done\nclr c\n", {0, 20}},
+      {"completing 'mov' at the end of a line restyles only that line", "m.asm",
        "nop\nmo\nclr c\nsetb c\n", {0, 7, 13},
        [] { ae->insert_position(6); Type("v"); },
-       "nop\nmov\nclr c\nsetb c\n",
-       "DJJA" "JJJA" "JJJAAA" "JJJJAAA", -1},
-      {"deleting one of two characters keeps the last letter: only that line", "d.asm",
-       "nop\nxy\nclr c\n", {0, 7},
-       [] { ae->insert_position(5); Fl_Text_Editor::kf_backspace(0, ae); },
-       "nop\ny\nclr c\n",
-       "DJJA" "AA" "DJJAAA", -1},
-      {"deleting the only character of a line restyles to the end of the text", "o.asm",
+       "nop\nmov\nclr c\nsetb c\n", {0, 8, 14}},
+      {"BackSpace turning 'dptrx' into 'dptr' at a line end restyles only that line", "b.asm",
+       "nop\n\tmov dptrx\nclr c\n", {0, 15},
+       [] { ae->insert_position(14); Fl_Text_Editor::kf_backspace(0, ae); },
+       "nop\n\tmov dptr\nclr c\n", {0, 14}},
+      {"typing at the end of a comment line restyles only that line", "c.asm",
+       "nop\nmov a,b ; note\nclr c\n", {0, 19},
+       [] { ae->insert_position(18); Type("s"); },
+       "nop\nmov a,b ; notes\nclr c\n", {0, 20}},
+      {"deleting the only character of a line restyles only that line", "o.asm",
        "nop\nx\nclr c\n", {0, 6},
        [] { ae->insert_position(5); Fl_Text_Editor::kf_backspace(0, ae); },
-       "nop\n\nclr c\n",
-       "DJJA" "A" "JJJAAA", -1},
-      {"pasting lines restyles from the first touched line to the last pasted one", "p.asm",
+       "nop\n\nclr c\n", {0, 5}},
+      {"pasting lines restyles them and the line the paste ends in", "p.asm",
        "nop\nclr c\nsetb c\n", {0, 4, 10},
        [] { ae->insert_position(3); Paste("\nmov a,b\nrl x"); },
-       "nop\nmov a,b\nrl x\nclr c\nsetb c\n",
-       "JJJA" "JJJAHAHA" "JJAAA" "DJJAAA" "DJJJAAA", -1},
-      {"a pasted last line whose letter changes restyles to the end", "q.asm",
-       "nop\nclr c\n", {0, 4},
-       [] { ae->insert_position(3); Paste("\nmov a,b\nrl a"); },
-       "nop\nmov a,b\nrl a\nclr c\n",
-       "JJJA" "JJJAHAHA" "JJAHA" "JJJAAA", -1},
-      {"a restyle to the end starts again at the first line, from the state the first "
-       "pass left", "r.asm",
-       "mov a,b\nnop\nclr c\n", {12},
-       [] {
-         ae->insert_position(7);
-         Type(" /*");  // leaves a block comment open for the next restyle
-         ae->insert_position(14);
-         Paste(" /**/ mov");
-       },
-       "mov a,b /*\nnop /**/ mov\nclr c\n",
-       "JJJAHAHACA" "A" "JJJACCCCAJJJ" "A" "JJJAAA", 0},
-      {"'/' '*' typed at the end of a C line leave the '*' plain and the rest alone", "s.c",
-       "int x;\nint y;\n", {7},
+       "nop\nmov a,b\nrl x\nclr c\nsetb c\n", {17, 23}},
+      {"'/' typed at the end of a C line restyles only that line", "s.c",
+       "int x;\nint y;\n", {8},
+       [] { ae->insert_position(6); Type("/"); },
+       "int x;/\nint y;\n", {9}},
+      {"'/' '*' typed at the end of a C line make the lines after it comment up to the "
+       "'*/' that closes it, and no further", "k.c",
+       "int x;\nint y;\nint z; */ int w;\nint v;\n", {8, 15, 33},
        [] { ae->insert_position(6); Type("/*"); },
-       "int x;/*\nint y;\n",
-       "FFFAAACA" "A" "DFFAAAA", 1},
+       "int x;/*\nint y;\nint z; */ int w;\nint v;\n", {35}},
+      {"'*/' typed inside a comment gives the lines after it their colours back, up to "
+       "the line where the comment used to end", "e.c",
+       "/* open\nint a;\nint b; */ int c;\nint d;\n", {9, 16, 33},
+       [] { ae->insert_position(7); Type(" */"); },
+       "/* open */\nint a;\nint b; */ int c;\nint d;\n", {36}},
+      {"BackSpace over the '*' of an opener gives the rest its colours back", "u.c",
+       "int a; /*\nint b;\nint c;\n", {},
+       [] { ae->insert_position(9); Fl_Text_Editor::kf_backspace(0, ae); },
+       "int a; /\nint b;\nint c;\n", {}},
+      {"';' typed before '/*' in assembler makes it a line comment: the lines after it "
+       "lose the comment up to its former end", "l.asm",
+       "nop /* a\nmov a,b\nclr c */ nop\nsetb c\n", {0, 9, 31},
+       [] { ae->insert_position(4); Type(";"); },
+       "nop ;/* a\nmov a,b\nclr c */ nop\nsetb c\n", {32}},
+      {"';*' comments stop at a '/', which may open a block comment", "t2.asm",
+       "nop ;* x\nmov a,b\nclr c\n", {},
+       [] { ae->insert_position(8); Type("/* y"); },
+       "nop ;* x/* y\nmov a,b\nclr c\n", {}},
+      {"typing after a comment left open at the end of the text", "z.c",
+       "int a; /*\n", {},
+       [] { ae->insert_position(10); Type("int b"); },
+       "int a; /*\nint b", {}},
+      {"deleting the last line of a text that ends inside a comment", "y.c",
+       "int a; /*\nint b", {},
+       [] { txtbuf->remove(10, 15); },
+       "int a; /*\n", {}},
+      {"a newline typed at the end of a text that ends inside a comment", "x.c",
+       "int a; /*\nint b", {},
+       [] { ae->insert_position(15); Type("\n"); },
+       "int a; /*\nint b\n", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -469,23 +498,27 @@ TEST_F(Upkeep, EditRestylesItsLinesAndOnlyWhenNeededTheRest) {
     for (int p : c.wrong) PutLetter(p, 'D');
     c.edit();
     ASSERT_EQ(Text(), c.text_after);
-    EXPECT_EQ(Styles(), c.styles_after) << FirstDifference(Styles(), c.styles_after, Text());
-    if (c.siMod_after >= 0) {
-      EXPECT_EQ(siMod, c.siMod_after);
-    }
+    std::string want = FreshOfActive();
+    for (int p : c.kept) want[p] = 'D';
+    EXPECT_EQ(Styles(), want) << FirstDifference(Styles(), want, Text());
   }
 }
 
-TEST_F(Upkeep, SlashStarTypedKeyByKeyNeverRestylesTheRest) {
-  Open("k.c", "int x;\nint y;\n");
-  PutLetter(7, 'D');
-  ae->insert_position(6);
-  Type("/");
-  EXPECT_EQ(Styles(), "FFFAAAA" "A" "DFFAAAA") << "after '/'";
-  EXPECT_EQ(siMod, 0);
-  Type("*");
-  EXPECT_EQ(Styles(), "FFFAAACA" "A" "DFFAAAA") << "after '*'";
-  EXPECT_EQ(siMod, 1);
+TEST_F(Upkeep, BlockCommentTypedKeyByKeyShowsWhatAFreshOpenShowsAfterEveryKey) {
+  Open("k.c", "int x;\nint y;\nchar z; int w;\nint v;\n");
+  struct Key {
+    int pos;
+    const char* key;
+  } keys[] = {{6, "/"}, {7, "*"}, {23, "*"}, {24, "/"}, {8, " "}, {26, "\n"}};
+  std::string typed;
+  for (const Key& k : keys) {
+    ae->insert_position(k.pos);
+    Type(k.key);
+    typed += k.key;
+    EXPECT_EQ(Styles(), FreshOfActive())
+        << "after typing '" << typed << "'\n" << FirstDifference(Styles(), FreshOfActive(), Text());
+  }
+  EXPECT_EQ(Text(), "int x;/* \nint y;\nchar z;*/\n int w;\nint v;\n");
 }
 
 // ---------------------------------------------------------------------------------
@@ -554,6 +587,9 @@ TEST_F(Upkeep, NewDocumentKeepsPaceAndIsColouredWhenSwitchedOn) {
   MyEdi* e = ae;
   ASSERT_TRUE(e->bUnnamed);
   ASSERT_EQ(e->GetFlag(EF_HIGHLIGHT), 0);
+  // The editor shows the style buffer from the start: a bookmark set before any edit
+  // is seen.
+  EXPECT_EQ(e->style_buffer(), stlbuf);
   struct Edit {
     const char* what;
     std::function<void()> act;
@@ -654,4 +690,18 @@ TEST_F(Upkeep, EveryChangeReachesTheUpkeepOnce) {
     ASSERT_EQ(stlbuf->length(), txtbuf->length()) << "after the edits";
     EXPECT_EQ(Styles(), FreshOfActive()) << FirstDifference(Styles(), FreshOfActive(), Text());
   }
+}
+
+TEST_F(Upkeep, KeysRedrawTheTabGroupOnlyWhenTheLabelColourChanges) {
+  Open("r.asm", "nop\nmov a,b\n");
+  Pump();
+  ae->insert_position(3);
+  Type("x");  // the document becomes modified: the label turns red
+  EXPECT_EQ(tbs->labelcolor(), FL_RED);
+  EXPECT_TRUE(tbs->damage() & FL_DAMAGE_ALL);
+  Pump();
+  Type("y");
+  Fl_Text_Editor::kf_backspace(0, ae);
+  txtbuf->select(0, 2);
+  EXPECT_FALSE(tbs->damage() & FL_DAMAGE_ALL) << "an ordinary key repaints the whole tab group";
 }

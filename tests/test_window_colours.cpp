@@ -1,6 +1,7 @@
 // The style letters reach the screen: an assembler document opened in the real window
 // shows mnemonic, register, number and comment in the colours of the style table, and
-// plain text black on white.
+// plain text black on white; a block comment typed on the real keyboard colours the
+// lines after it, and its closer gives them their own colours back.
 #include <gtest/gtest.h>
 // After gtest: X11's headers define None.
 #include <FL/Fl.H>
@@ -13,6 +14,7 @@
 #include "app/app.h"
 #include "commands/commands.h"
 #include "editor/MyEdi.h"
+#include "highlight/tokenizer.h"
 #include "support/fake_dialogs.h"
 #include "support/gui.h"
 #include "support/x11.h"
@@ -130,5 +132,105 @@ TEST(RealWindowColours, StyleLettersAreDrawnInTheirTableColours) {
     std::string all;
     for (const std::string& p : problems) all += "\n  " + p;
     ADD_FAILURE() << "drawn colours differ:" << all << "\nscreenshot: " << path;
+  }
+}
+
+namespace {
+
+// Letters of a freshly opened C document with this text.
+std::string FreshC(const std::string& text) {
+  std::string style(text.size(), 'A');
+  siMod = 0;
+  style_parse(text.c_str(), &style[0], static_cast<int>(text.size()), KIND_C, 1);
+  return style;
+}
+
+// Counts the pixels of `colour` over the characters of line `line` (from 0) of `text`.
+int LinePixels(const Shot& shot, MyEdi* e, const std::string& text, int line, Fl_Color colour,
+               int line_height, int* cells = nullptr) {
+  size_t ls = 0;
+  for (int i = 0; i < line; ++i) ls = text.find('\n', ls) + 1;
+  size_t le = text.find('\n', ls);
+  Cells c = CellsOf(e, static_cast<int>(ls), static_cast<int>(le - ls), line_height);
+  if (cells) *cells = c.w * c.h;
+  return shot.Count(RGBOf(colour), c.x, c.y, c.w, c.h);
+}
+
+}  // namespace
+
+TEST(RealWindowColours, TypedBlockCommentColoursTheLinesAfterItAndItsCloserGivesThemBack) {
+  StartApp();
+  TempDir tmp;
+  FakeDialogs dialogs;
+  WriteFile(tmp / "c.c", "int a;\nint b;\nint c;\nint d;\n");
+  dialogs.files.push_back(tmp / "c.c");
+  cb_Oeffnen(nullptr, nullptr);
+  MyEdi* e = ae;
+  ASSERT_EQ(e->GetFlag(EF_KIND), KIND_C);
+  Fl::focus(e);
+  Xdo("windowfocus --sync " + std::to_string(fl_xid(win_app)));
+  Pump(0.2);
+
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  ASSERT_TRUE(e->position_to_xy(0, &x0, &y0));
+  ASSERT_TRUE(e->position_to_xy(7, &x1, &y1));
+  const int line_height = y1 - y0;
+  ASSERT_GT(line_height, 10);
+
+  // Types `keys` at `pos` through the keyboard and waits until the text and its redraw
+  // are done.
+  auto TypeAt = [&](int pos, const char* keys, const std::string& want) {
+    e->insert_position(pos);
+    Xdo(std::string("type --delay 20 '") + keys + "'");
+    for (int i = 0; i < 100 && Text() != want; ++i) Pump(0.05);
+    ASSERT_EQ(Text(), want) << "the keys did not reach the program";
+    for (int i = 0; i < 20 && win_app->damage(); ++i) Pump(0.05);
+    Pump(0.2);
+  };
+  std::vector<std::string> problems;
+  auto Keep = [&](const Shot& shot, const char* when) {
+    if (problems.empty()) return;
+    std::string keep = std::string(QW_BINARY_DIR) + "/tests/RealWindowColours-comment.ppm";
+    shot.SavePPM(keep);
+    std::string all;
+    for (const std::string& p : problems) all += "\n  " + p;
+    ADD_FAILURE() << when << ":" << all << "\nscreenshot: " << keep;
+    problems.clear();
+  };
+
+  // "/*" at the end of the first line: everything after it is comment, words as well as
+  // the separators between them.
+  TypeAt(6, "/*", "int a;/*\nint b;\nint c;\nint d;\n");
+  EXPECT_EQ(Styles(), FreshC(Text())) << "after '/*'";
+  {
+    Shot shot = Grab(fl_xid(win_app));
+    ASSERT_GT(shot.w, 0) << "no screenshot";
+    for (int line = 1; line <= 3; ++line) {
+      int green = LinePixels(shot, e, Text(), line, FL_DARK_GREEN, line_height);
+      int yellow = LinePixels(shot, e, Text(), line, FL_DARK_YELLOW, line_height);
+      if (green < 10 || yellow != 0)
+        problems.push_back("line " + std::to_string(line + 1) + ": " + std::to_string(green) +
+                           " comment green, " + std::to_string(yellow) + " keyword yellow pixels");
+    }
+    Keep(shot, "after typing '/*' at the end of line 1");
+  }
+
+  // "*/" at the end of the second line: the lines after it are drawn as before.
+  TypeAt(15, "*/", "int a;/*\nint b;*/\nint c;\nint d;\n");
+  EXPECT_EQ(Styles(), FreshC(Text())) << "after '*/'";
+  {
+    Shot shot = Grab(fl_xid(win_app));
+    ASSERT_GT(shot.w, 0) << "no screenshot";
+    int green = LinePixels(shot, e, Text(), 1, FL_DARK_GREEN, line_height);
+    if (green < 10)
+      problems.push_back("line 2, inside the comment: " + std::to_string(green) + " green pixels");
+    for (int line = 2; line <= 3; ++line) {
+      green = LinePixels(shot, e, Text(), line, FL_DARK_GREEN, line_height);
+      int yellow = LinePixels(shot, e, Text(), line, FL_DARK_YELLOW, line_height);
+      if (green != 0 || yellow < 3)
+        problems.push_back("line " + std::to_string(line + 1) + ": " + std::to_string(green) +
+                           " comment green, " + std::to_string(yellow) + " keyword yellow pixels");
+    }
+    Keep(shot, "after typing '*/' at the end of line 2");
   }
 }
