@@ -256,8 +256,8 @@ void SimSession::ClearBreakpoint(unsigned addr) {
 
 bool SimSession::SetBreakpointAtLine(int line) {
   if (map_.empty()) {
-    Fault("F\xC3\xBCr diese Datei fehlt die Zuordnung von Zeilen zu Adressen "
-          "(Listing oder Debug-Datei); Haltepunkte gehen nur nach dem \xC3\x9C" "bersetzen.");
+    Fault("Ohne Zuordnung von Zeilen zu Adressen (Listing oder Debug-Datei) kann kein "
+          "Haltepunkt an einer Zeile gesetzt werden.");
     return false;
   }
   std::vector<unsigned> addrs = map_.AddressesOf(line);

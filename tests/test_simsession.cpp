@@ -303,6 +303,13 @@ TEST_F(Sim, QuitEndsTheSimulator) {
 }
 
 TEST_F(Sim, FaultsAtTheStart) {
+  // Before any map: no breakpoints by line.
+  EXPECT_FALSE(s.SetBreakpointAtLine(4));
+  EXPECT_EQ(faults, std::vector<std::string>{
+                        "Ohne Zuordnung von Zeilen zu Adressen (Listing oder Debug-Datei) kann "
+                        "kein Haltepunkt an einer Zeile gesetzt werden."});
+  EXPECT_TRUE(s.breakpoints().empty());
+
   const std::string good = BuildAsm();
   WriteFile(tmp / "bad.ihx", ":0200000080FE81\n:00000001FF\n");
   WriteFile(tmp / "empty.ihx", "");
@@ -336,6 +343,47 @@ TEST_F(Sim, FaultsAtTheStart) {
                         "(Debian-Paket sdcc-ucsim)."});
   EXPECT_TRUE(stops.empty());
   EXPECT_EQ(ended, 0);
+}
+
+TEST_F(Sim, AnswersThatDoNotFit) {
+  // Stand-ins for s51 that answer each command line with a text of their own and the
+  // NUL prompt: one that did not load the image, one that does not understand
+  // "info registers".
+  WriteFile(tmp / "jump.ihx", ":0200000080FE80\n:00000001FF\n");
+  auto fake = [&](const char* name, const char* dch, const char* regs) {
+    const std::string path = tmp / name;
+    WriteFile(path, std::string("#!/bin/sh\nwhile IFS= read -r line; do\n  case \"$line\" in\n") +
+                        "    dch*) printf '" + dch + "\\n\\0' ;;\n" +
+                        "    info*) printf '" + regs + "\\n\\0' ;;\n" +
+                        "    *) printf '\\0' ;;\n  esac\ndone\n");
+    EXPECT_EQ(chmod(path.c_str(), 0755), 0);
+    return path;
+  };
+  struct Case {
+    std::string program;
+    std::string fault;
+    bool ends;
+  } cases[] = {
+      {fake("empty-s51", "0x0000 ff ff ff ff ff .....", ""),
+       "Der Simulator hat das Abbild " + (tmp / "jump.ihx") + " nicht geladen.", true},
+      {fake("confused-s51", "0x0000 80 fe ff ff ff .....", "Parser error: syntax error"),
+       "Unerwartete Antwort des Simulators auf 'info registers': Parser error: syntax error",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    faults.clear();
+    ended = 0;
+    s.SetProgram(c.program);
+    ASSERT_TRUE(s.Start(tmp / "jump.ihx"));
+    ASSERT_TRUE(Until([&] { return !faults.empty() && !s.busy(); }, 10));
+    EXPECT_EQ(faults, std::vector<std::string>{c.fault});
+    EXPECT_TRUE(stops.empty());
+    EXPECT_EQ(s.alive(), !c.ends);
+    EXPECT_EQ(ended, c.ends ? 1 : 0);
+    s.Quit();
+    ASSERT_TRUE(Until([&] { return !s.alive(); }, 10));
+  }
 }
 
 TEST_F(Sim, ASimulatorThatDies) {
