@@ -60,10 +60,11 @@ void BuildMainWindow() {
   tbs->end();
   win_app->resizable(tbs);
 
+  // The fields are wide enough for any line or column number (up to ten digits).
   StatusGrp = new Fl_Group(30, 565, 760, 28);
-  foZeile = new Fl_Output(82, 569, 44, 20, "Zeile:");
+  foZeile = new Fl_Output(82, 569, 100, 20, "Zeile:");
   foZeile->value("0001");
-  foSpalte = new Fl_Output(193, 569, 44, 20, "Spalte:");
+  foSpalte = new Fl_Output(249, 569, 100, 20, "Spalte:");
   foSpalte->value("001");
   StatusGrp->end();
 

@@ -54,6 +54,7 @@ void NeuEdiTab(const char* t, TextFile* pre) {
   e->bStyleUpdate = true;
   // Typing goes on in the new document.
   e->take_focus();
+  e->UpdateStatus();
   tbs->end();
 }
 

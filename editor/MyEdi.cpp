@@ -48,14 +48,23 @@ int MyEdi::GetFlag(int iFlag) const {
   return 0;
 }
 
+int MyEdi::LineOf(int pos) const {
+  Fl_Text_Buffer* buf = buffer();
+  if (!buf) return 1;
+  // The number of the buffer line that holds the first displayed character (in wrap
+  // mode too, where the toolkit keeps it because the line-number column is shown).
+  int top = get_absolute_top_line_number();
+  if (top <= 0) return buf->count_lines(0, pos) + 1;
+  if (pos >= mFirstChar) return top + buf->count_lines(mFirstChar, pos);
+  return top - buf->count_lines(pos, mFirstChar);
+}
+
 void MyEdi::UpdateStatus() {
   iPos = insert_position();
-  int line = 0, col = 0;
-  if (!position_to_linecol(iPos, &line, &col)) {
-    // The cursor's line is scrolled out of view: the toolkit gives no line (shown as 0),
-    // the column is counted from the start of the cursor's line.
-    line = 0;
-    if (buffer()) col = buffer()->count_displayed_characters(buffer()->line_start(iPos), iPos);
+  int line = 1, col = 0;
+  if (Fl_Text_Buffer* buf = buffer()) {
+    line = LineOf(iPos);
+    col = buf->count_displayed_characters(buf->line_start(iPos), iPos);
   }
   SetZeile(line);
   SetSpalte(col);

@@ -54,6 +54,9 @@ class MyEdi : public Fl_Text_Editor {
 
   // Writes the cursor's line and column into the status fields.
   void UpdateStatus();
+  // Line (counted from 1) of the byte position `pos`. Counts from the display's top
+  // line, so the cost follows the distance from the view, not the document's size.
+  int LineOf(int pos) const;
 };
 
 // Modify callback of every document's text buffer: modified flag, tab label colour,

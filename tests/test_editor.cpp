@@ -162,7 +162,7 @@ TEST(Editor, KeyReleaseWritesLineAndColumn) {
   EXPECT_STREQ(foZeile->value(), "x");
 }
 
-TEST(Editor, LineNotDisplayedShowsZero) {
+TEST(Editor, LineScrolledOutOfViewIsCountedAllTheSame) {
   StartApp();
   TempDir tmp;
   std::string text;
@@ -170,12 +170,26 @@ TEST(Editor, LineNotDisplayedShowsZero) {
   WriteFile(tmp / "long.asm", text);
   MyEdi* e = OpenTab(tmp / "long.asm");
   Pump();
-  e->insert_position(4 * 400 + 2);  // line 401, far below the view
-  e->scroll(1, 0);
-  Pump();
-  e->handle(FL_KEYUP);
-  EXPECT_STREQ(foZeile->value(), "0");
-  EXPECT_STREQ(foSpalte->value(), "3");
+  struct Case {
+    const char* what;
+    int top_line;  // first line shown
+    int pos;
+    const char* line;
+    const char* col;
+  } cases[] = {
+      {"cursor far below the view", 1, 4 * 400 + 2, "401", "3"},
+      {"cursor far above the view", 450, 4 * 2 + 1, "3", "2"},
+      {"cursor in the view", 450, 4 * 451, "452", "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    e->insert_position(c.pos);
+    e->scroll(c.top_line, 0);
+    Pump();
+    e->handle(FL_KEYUP);
+    EXPECT_STREQ(foZeile->value(), c.line);
+    EXPECT_STREQ(foSpalte->value(), c.col);
+  }
 }
 
 TEST(Tabs, SwitchMovesActiveDocumentTitleAndStatus) {
