@@ -8,6 +8,7 @@
 
 #include "app/EdiTbar.h"
 #include "app/app.h"
+#include "app/dialogs.h"
 #include "app/menu.h"
 
 // Neither Escape nor the window manager's close request closes the main window:
@@ -20,6 +21,7 @@ void cb_win_app(Fl_Widget*, void*) {
 static Fl_Pixmap** images;
 
 void BuildMainWindow() {
+  SetGermanToolkitTexts();
   images = CreateToolbarImages();
 
   win_app = new Fl_Double_Window(792, 593, "Quarzwerk - ");
