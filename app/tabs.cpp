@@ -59,6 +59,8 @@ void NeuEdiTab(const char* t, TextFile* pre) {
 
   DocBuffer* tb = new DocBuffer();
   txtbuf = tb;
+  // Before the display attaches itself: runs after the display's own update.
+  tb->add_modify_callback(longline_cb, e);
   e->buffer(txtbuf);
   txtbuf->tab_distance(4);
 

@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "editor/bookmarks.h"
+#include "editor/docbuffer.h"
 #include "highlight/upkeep.h"
 
 MyEdi::MyEdi(int X, int Y, int W, int H, const char* l)
@@ -23,7 +24,9 @@ MyEdi::MyEdi(int X, int Y, int W, int H, const char* l)
   iEFlags = EF_CREATED;
 }
 
-MyEdi::~MyEdi() {}
+MyEdi::~MyEdi() {
+  if (Fl_Text_Buffer* buf = buffer()) buf->remove_modify_callback(longline_cb, this);
+}
 
 // Flags are looked for in the order 4, 16, 8, 3; only the first one present acts.
 void MyEdi::SetFlag(int iFlag, int iWert) {
@@ -73,6 +76,18 @@ void MyEdi::UpdateStatus() {
   if (foZeile) foZeile->value(cBuf);
   snprintf(cBuf, sizeof cBuf, "%d", col + 1);
   if (foSpalte) foSpalte->value(cBuf);
+}
+
+void MyEdi::WrapIfLong(int from, int to) {
+  if (bWrapped || !buffer()) return;
+  if (!Doc(buffer())->HasLineLongerThan(from, to, LONG_LINE)) return;
+  bWrapped = true;
+  wrap_mode(WRAP_AT_COLUMN, WRAP_COLUMNS);
+}
+
+void longline_cb(int pos, int nInserted, int nDeleted, int, const char*, void* v) {
+  // A deleted newline joins two lines into one.
+  if (nInserted > 0 || nDeleted > 0) static_cast<MyEdi*>(v)->WrapIfLong(pos, pos + nInserted);
 }
 
 int MyEdi::handle(int event) {
