@@ -155,3 +155,32 @@ TEST_F(Status, FieldsHoldTheLargestNumbers) {
   EXPECT_TRUE(Fits(foZeile, "2147483647"));
   EXPECT_TRUE(Fits(foSpalte, "2147483647"));
 }
+
+TEST_F(Status, WrappedDocumentCountsLinesNotRows) {
+  // A long first line shows as many rows; the fields still count lines and columns.
+  std::string text = std::string(5 * MyEdi::LONG_LINE, 'x') + "\n";
+  for (int i = 2; i <= 300; ++i) text += "line " + std::to_string(i) + "\n";
+  WriteFile(tmp / "wrapped.txt", text);
+  MyEdi* e = Open("wrapped.txt");
+  ASSERT_TRUE(e->Wrapped());
+  Pump();
+  const int line2 = 5 * MyEdi::LONG_LINE + 1;
+  struct Case {
+    const char* what;
+    int pos;
+    const char* line;
+    const char* col;
+  } cases[] = {
+      {"inside the long line, on a later row", 3 * MyEdi::LONG_LINE + 7, "1", "6008"},
+      {"line after the long one", line2 + 2, "2", "3"},
+      {"far below", static_cast<int>(text.find("line 252\n")) + 4, "252", "5"},
+      {"back at the top", 0, "1", "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Place(e, c.pos);
+    Pump();
+    EXPECT_STREQ(foZeile->value(), c.line);
+    EXPECT_STREQ(foSpalte->value(), c.col);
+  }
+}
