@@ -9,14 +9,18 @@
 
 namespace {
 
+// Texts as the dialogs show them: long lines (paths) wrapped to fit the screen, every
+// character literal.
+std::string Shown(const char* text) { return LiteralLabelText(WrapLongLines(text ? text : "")); }
+
 struct FltkDialogs : DialogBackend {
-  void message(const char* text) override { fl_message("%s", text); }
-  void alert(const char* text) override { fl_alert("%s", text); }
+  void message(const char* text) override { fl_message("%s", Shown(text).c_str()); }
+  void alert(const char* text) override { fl_alert("%s", Shown(text).c_str()); }
   int choice(const char* text, const char* b0, const char* b1, const char* b2) override {
-    return fl_choice("%s", b0, b1, b2, text);
+    return fl_choice("%s", b0, b1, b2, Shown(text).c_str());
   }
   const char* input(const char* label, const char* deflt) override {
-    return fl_input("%s", deflt, label);
+    return fl_input("%s", deflt, Shown(label).c_str());
   }
   int choose_file(const char* title, int type, std::string& path) override {
     Fl_Native_File_Chooser chooser(0);

@@ -32,3 +32,18 @@ int dlg_choice(const char* fmt, const char* b0, const char* b1, const char* b2, 
     __attribute__((format(printf, 1, 5)));
 const char* dlg_input(const char* label, const char* deflt);
 int dlg_choose_file(const char* title, int type, std::string& path);
+
+// Sets the toolkit's dialog buttons ("Schließen", "OK", "Abbrechen", "Ja", "Nein") and
+// the texts of its own file chooser to German. Called once at start-up.
+void SetGermanToolkitTexts();
+
+// Longest line, in characters, of a text shown in a dialog: with the dialog font even
+// a line of the widest characters keeps the dialog inside a 1280-pixel screen.
+enum { DLG_LINE_CHARS = 72 };
+// Breaks every line longer than `max` characters into pieces, after a '/' where one
+// lies in the piece (else after a blank, else after `max` characters). Nothing but
+// the line breaks is added.
+std::string WrapLongLines(const std::string& text, size_t max = DLG_LINE_CHARS);
+// The text as a toolkit label that shows it literally ('@' doubled, which the label
+// drawing takes as one '@' instead of the start of a symbol).
+std::string LiteralLabelText(const std::string& text);

@@ -8,6 +8,7 @@
 
 #include "app/EdiTbar.h"
 #include "app/app.h"
+#include "app/dialogs.h"
 #include "app/menu.h"
 
 // Neither Escape nor the window manager's close request closes the main window:
@@ -20,6 +21,7 @@ void cb_win_app(Fl_Widget*, void*) {
 static Fl_Pixmap** images;
 
 void BuildMainWindow() {
+  SetGermanToolkitTexts();
   images = CreateToolbarImages();
 
   win_app = new Fl_Double_Window(792, 593, "Quarzwerk - ");
@@ -60,10 +62,11 @@ void BuildMainWindow() {
   tbs->end();
   win_app->resizable(tbs);
 
+  // The fields are wide enough for any line or column number (up to ten digits).
   StatusGrp = new Fl_Group(30, 565, 760, 28);
-  foZeile = new Fl_Output(82, 569, 44, 20, "Zeile:");
+  foZeile = new Fl_Output(82, 569, 100, 20, "Zeile:");
   foZeile->value("0001");
-  foSpalte = new Fl_Output(193, 569, 44, 20, "Spalte:");
+  foSpalte = new Fl_Output(249, 569, 100, 20, "Spalte:");
   foSpalte->value("001");
   StatusGrp->end();
 

@@ -1,4 +1,5 @@
 #include <FL/Fl.H>
+#include <FL/fl_draw.H>
 #include <FL/filename.H>
 
 #include <cstring>
@@ -9,6 +10,39 @@
 #include "editor/docbuffer.h"
 #include "editor/textfile.h"
 #include "highlight/upkeep.h"
+
+namespace {
+
+// A tab shows its file name as it is: the toolkit's normal label type would take a
+// leading or trailing '@' for a symbol, "@@" for one '@' and '&' for a shortcut
+// underline, and the tab group always draws '&' that way.
+void DrawLiteralLabel(const Fl_Label* o, int X, int Y, int W, int H, Fl_Align align) {
+  char keep = fl_draw_shortcut;
+  fl_draw_shortcut = 0;
+  fl_font(o->font, o->size);
+  fl_color(static_cast<Fl_Color>(o->color));
+  fl_draw(o->value, X, Y, W, H, align, o->image, 0, o->spacing);
+  fl_draw_shortcut = keep;
+}
+
+void MeasureLiteralLabel(const Fl_Label* o, int& W, int& H) {
+  char keep = fl_draw_shortcut;
+  fl_draw_shortcut = 0;
+  fl_font(o->font, o->size);
+  fl_measure(o->value, W, H, 0);
+  fl_draw_shortcut = keep;
+}
+
+Fl_Labeltype LiteralLabel() {
+  static bool registered = false;
+  if (!registered) {
+    Fl::set_labeltype(FL_FREE_LABELTYPE, DrawLiteralLabel, MeasureLiteralLabel);
+    registered = true;
+  }
+  return FL_FREE_LABELTYPE;
+}
+
+}  // namespace
 
 bool NeuEdiTab(const char* t, TextFile* pre) {
   // A file that cannot be read gives an empty document (Open reads and checks the
@@ -37,6 +71,7 @@ bool NeuEdiTab(const char* t, TextFile* pre) {
 
   MyEdi* e = new MyEdi(30, 50, win_app->w() - 30, win_app->h() - 76, t);
   ae = e;
+  e->labeltype(LiteralLabel());
   e->selection_color(0);
   e->labelsize(16);
   e->labelcolor(FL_BLACK);
@@ -49,6 +84,8 @@ bool NeuEdiTab(const char* t, TextFile* pre) {
   e->Stamp = stamp;
 
   txtbuf = tb;
+  // Before the display attaches itself: runs after the display's own update.
+  tb->add_modify_callback(longline_cb, e);
   e->buffer(txtbuf);
   txtbuf->tab_distance(4);
 
@@ -68,6 +105,7 @@ bool NeuEdiTab(const char* t, TextFile* pre) {
   e->bStyleUpdate = true;
   // Typing goes on in the new document.
   e->take_focus();
+  e->UpdateStatus();
   tbs->end();
   return true;
 }

@@ -1,4 +1,5 @@
-// Cut, copy, paste, undo and redo on the document of the current tab.
+// Cut, copy, paste, undo and redo on the document of the current tab. Each shows the
+// cursor's line and column afterwards.
 #include "app/app.h"
 #include "commands/commands.h"
 #include "editor/MyEdi.h"
@@ -6,7 +7,10 @@
 static MyEdi* CurrentEditor() { return tbs ? static_cast<MyEdi*>(tbs->value()) : nullptr; }
 
 void cb_Auss(Fl_Widget*, void*) {
-  if (MyEdi* e = CurrentEditor()) Fl_Text_Editor::kf_cut(0, e);
+  if (MyEdi* e = CurrentEditor()) {
+    Fl_Text_Editor::kf_cut(0, e);
+    e->UpdateStatus();
+  }
 }
 
 void cb_Kopieren(Fl_Widget*, void*) {
@@ -14,17 +18,26 @@ void cb_Kopieren(Fl_Widget*, void*) {
 }
 
 void cb_Einf(Fl_Widget*, void*) {
-  if (MyEdi* e = CurrentEditor()) Fl_Text_Editor::kf_paste(0, e);
+  if (MyEdi* e = CurrentEditor()) {
+    Fl_Text_Editor::kf_paste(0, e);
+    e->UpdateStatus();
+  }
 }
 
 // The cursor position that belongs to the restored text is not applied: the view
-// stays where it is.
+// stays where it is. The cursor still moves with the text before it.
 void cb_Rueckg(Fl_Widget*, void*) {
   int iCPos = 0;
-  if (MyEdi* e = CurrentEditor()) e->buffer()->undo(&iCPos);
+  if (MyEdi* e = CurrentEditor()) {
+    e->buffer()->undo(&iCPos);
+    e->UpdateStatus();
+  }
 }
 
 void cb_Wiederherstellen(Fl_Widget*, void*) {
   int iCPos = 0;
-  if (MyEdi* e = CurrentEditor()) e->buffer()->redo(&iCPos);
+  if (MyEdi* e = CurrentEditor()) {
+    e->buffer()->redo(&iCPos);
+    e->UpdateStatus();
+  }
 }

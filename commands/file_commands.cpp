@@ -237,6 +237,7 @@ void cb_Schl(Fl_Widget*, void*) {
   tbs->show();
   SetWTitel();
   SetTabColour();
+  next->UpdateStatus();
 }
 
 void cb_Speichern(Fl_Widget*, void*) {

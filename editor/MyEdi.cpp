@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/app.h"
+#include "editor/docbuffer.h"
 
 MyEdi::MyEdi(int X, int Y, int W, int H, const char* l)
     : Fl_Text_Editor(X, Y, W, H, l),
@@ -21,7 +22,9 @@ MyEdi::MyEdi(int X, int Y, int W, int H, const char* l)
   iEFlags = EF_CREATED;
 }
 
-MyEdi::~MyEdi() {}
+MyEdi::~MyEdi() {
+  if (Fl_Text_Buffer* buf = buffer()) buf->remove_modify_callback(longline_cb, this);
+}
 
 // Flags are looked for in the order 4, 16, 8, 3; only the first one present acts.
 void MyEdi::SetFlag(int iFlag, int iWert) {
@@ -46,14 +49,23 @@ int MyEdi::GetFlag(int iFlag) const {
   return 0;
 }
 
+int MyEdi::LineOf(int pos) const {
+  Fl_Text_Buffer* buf = buffer();
+  if (!buf) return 1;
+  // The number of the buffer line that holds the first displayed character (in wrap
+  // mode too, where the toolkit keeps it because the line-number column is shown).
+  int top = get_absolute_top_line_number();
+  if (top <= 0) return buf->count_lines(0, pos) + 1;
+  if (pos >= mFirstChar) return top + buf->count_lines(mFirstChar, pos);
+  return top - buf->count_lines(pos, mFirstChar);
+}
+
 void MyEdi::UpdateStatus() {
   iPos = insert_position();
-  int line = 0, col = 0;
-  if (!position_to_linecol(iPos, &line, &col)) {
-    // The cursor's line is scrolled out of view: the toolkit gives no line (shown as 0),
-    // the column is counted from the start of the cursor's line.
-    line = 0;
-    if (buffer()) col = buffer()->count_displayed_characters(buffer()->line_start(iPos), iPos);
+  int line = 1, col = 0;
+  if (Fl_Text_Buffer* buf = buffer()) {
+    line = LineOf(iPos);
+    col = buf->count_displayed_characters(buf->line_start(iPos), iPos);
   }
   SetZeile(line);
   SetSpalte(col);
@@ -62,6 +74,18 @@ void MyEdi::UpdateStatus() {
   if (foZeile) foZeile->value(cBuf);
   snprintf(cBuf, sizeof cBuf, "%d", col + 1);
   if (foSpalte) foSpalte->value(cBuf);
+}
+
+void MyEdi::WrapIfLong(int from, int to) {
+  if (bWrapped || !buffer()) return;
+  if (!Doc(buffer())->HasLineLongerThan(from, to, LONG_LINE)) return;
+  bWrapped = true;
+  wrap_mode(WRAP_AT_COLUMN, WRAP_COLUMNS);
+}
+
+void longline_cb(int pos, int nInserted, int nDeleted, int, const char*, void* v) {
+  // A deleted newline joins two lines into one.
+  if (nInserted > 0 || nDeleted > 0) static_cast<MyEdi*>(v)->WrapIfLong(pos, pos + nInserted);
 }
 
 int MyEdi::handle(int event) {

@@ -57,7 +57,29 @@ class MyEdi : public Fl_Text_Editor {
 
   // Writes the cursor's line and column into the status fields.
   void UpdateStatus();
+  // Line (counted from 1) of the byte position `pos`. Counts from the display's top
+  // line, so the cost follows the distance from the view, not the document's size.
+  int LineOf(int pos) const;
+
+  // A line longer than LONG_LINE bytes makes the display wrap the document's lines
+  // after WRAP_COLUMNS columns from then on: the toolkit draws and measures a line in
+  // pieces of one style each, and on X11 one piece must stay within 16-bit pixel
+  // coordinates and within the server's request size.
+  static constexpr int LONG_LINE = 2000;
+  static constexpr int WRAP_COLUMNS = 2000;
+  bool Wrapped() const { return bWrapped; }
+  // Switches wrapping on when a line touching [from, to] is longer than LONG_LINE.
+  void WrapIfLong(int from, int to);
+
+ private:
+  bool bWrapped = false;
 };
+
+// Modify callback of every document's text buffer, registered before the display's
+// own, so that it runs after the display has taken in the change: wraps the document
+// once a change makes a line too long. `v` is the document's editor.
+void longline_cb(int pos, int nInserted, int nDeleted, int nRestyled, const char* deletedText,
+                 void* v);
 
 // Modify callback of every document's text buffer: modified flag and tab label colour
 // (the bookmarks move with the style upkeep, style_update). `v` is the document's editor.

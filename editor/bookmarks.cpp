@@ -64,6 +64,7 @@ void cb_LZToggle(Fl_Widget*, void*) {
 static void JumpTo(int target) {
   ae->insert_position(target);
   ae->show_insert_position();
+  ae->UpdateStatus();
 }
 
 void cb_Zur(Fl_Widget*, void*) {

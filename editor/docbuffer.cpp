@@ -37,3 +37,26 @@ char* DocBuffer::Reset(int n, char fill) {
   memset(p, fill, static_cast<size_t>(n));
   return p;
 }
+
+int DocBuffer::NextNewline(int pos) const {
+  if (pos < mGapStart) {
+    const void* hit = memchr(mBuf + pos, '\n', static_cast<size_t>(mGapStart - pos));
+    if (hit) return static_cast<int>(static_cast<const char*>(hit) - mBuf);
+    pos = mGapStart;
+  }
+  const int gap = mGapEnd - mGapStart;
+  const void* hit = memchr(mBuf + pos + gap, '\n', static_cast<size_t>(mLength - pos));
+  return hit ? static_cast<int>(static_cast<const char*>(hit) - mBuf) - gap : mLength;
+}
+
+bool DocBuffer::HasLineLongerThan(int from, int to, int limit) const {
+  if (from < 0) from = 0;
+  if (to > mLength) to = mLength;
+  int start = line_start(from);
+  for (;;) {
+    int end = NextNewline(start);
+    if (end - start > limit) return true;
+    if (end >= to || end >= mLength) return false;
+    start = end + 1;
+  }
+}

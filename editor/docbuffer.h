@@ -22,6 +22,14 @@ class DocBuffer : public Fl_Text_Buffer {
   // which have none; callers redraw. Null, with the buffer unchanged, when the memory
   // cannot be had.
   char* Reset(int n, char fill);
+
+  // True when one of the lines that touch the stretch [from, to] is longer than
+  // `limit` bytes (without its newline). Scans those lines with memchr.
+  bool HasLineLongerThan(int from, int to, int limit) const;
+
+ private:
+  // Position of the first '\n' at or after `pos`, or the length when there is none.
+  int NextNewline(int pos) const;
 };
 
 // The document buffers are always DocBuffers.

@@ -1,19 +1,19 @@
-#include <cstdlib>
-
 #include "editor/MyEdi.h"
 
-// Shows the selected bracket and its partner in red. Returns 1 when the selection
-// begins with a bracket that has no partner, else 0.
+// Shows the selected bracket and its partner in red. Only a selection of exactly one
+// bracket character takes part; any longer selection stays as the user made it.
+// Returns 1 when the selected bracket has no partner, else 0.
 int MyEdi::Klammerpaar() {
   Fl_Text_Buffer* buf = buffer();
   if (!buf) return 0;
-  char* sel = buf->selection_text();
-  char cC = sel ? sel[0] : 0;
-  free(sel);
 
   buf->secondary_unselect();
   selection_color(FL_BLACK);
   secondary_selection_color(FL_RED);
+
+  int iOPos = 0, iEnd = 0;
+  if (!buf->selection_position(&iOPos, &iEnd) || iEnd - iOPos != 1) return 0;
+  char cC = buf->byte_at(iOPos);
 
   char cCZ;
   int dir;
@@ -27,8 +27,6 @@ int MyEdi::Klammerpaar() {
     default: return 0;
   }
 
-  int iOPos = 0, iEnd = 0;
-  buf->selection_position(&iOPos, &iEnd);
   int len = buf->length();
   int partner = -1;
   int depth = 1;
@@ -42,7 +40,6 @@ int MyEdi::Klammerpaar() {
     }
   }
 
-  buf->select(iOPos, iOPos + 1);
   if (partner < 0) return 1;
   buf->secondary_select(partner, partner + 1);
   selection_color(FL_RED);

@@ -35,4 +35,5 @@ void such2_cb(Fl_Widget* w, void* v) {
   } else {
     dlg_alert("Text '%s' nicht gefunden!", suchtext);
   }
+  e->UpdateStatus();
 }

@@ -39,7 +39,11 @@ TEST_F(Brackets, PartnerFoundOrNot) {
       {"( ] )", 0, 1, 0, "0-1", "4-5", FL_RED},
       {"{a{b}c}", 0, 1, 0, "0-1", "6-7", FL_RED},
       {"f(\"(\")", 1, 2, 1, "1-2", "none", FL_BLACK},
-      {"(a+b)*c", 0, 7, 0, "0-1", "4-5", FL_RED},
+      // Only a selection of exactly one bracket is matched; longer ones stay whole.
+      {"(a+b)*c", 0, 7, 0, "0-7", "none", FL_BLACK},
+      {"{a{b}c}", 0, 7, 0, "0-7", "none", FL_BLACK},
+      {"((x))", 0, 2, 0, "0-2", "none", FL_BLACK},
+      {"a(b)", 3, 4, 0, "3-4", "1-2", FL_RED},
       {"x(a+b)", 0, 4, 0, "0-4", "none", FL_BLACK},
       {"(a)", 1, 1, 0, "none", "none", FL_BLACK},
   };

@@ -3,6 +3,7 @@
 #include <FL/Fl.H>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "app/app.h"
@@ -162,7 +163,7 @@ TEST(Editor, KeyReleaseWritesLineAndColumn) {
   EXPECT_STREQ(foZeile->value(), "x");
 }
 
-TEST(Editor, LineNotDisplayedShowsZero) {
+TEST(Editor, LineScrolledOutOfViewIsCountedAllTheSame) {
   StartApp();
   TempDir tmp;
   std::string text;
@@ -170,12 +171,26 @@ TEST(Editor, LineNotDisplayedShowsZero) {
   WriteFile(tmp / "long.asm", text);
   MyEdi* e = OpenTab(tmp / "long.asm");
   Pump();
-  e->insert_position(4 * 400 + 2);  // line 401, far below the view
-  e->scroll(1, 0);
-  Pump();
-  e->handle(FL_KEYUP);
-  EXPECT_STREQ(foZeile->value(), "0");
-  EXPECT_STREQ(foSpalte->value(), "3");
+  struct Case {
+    const char* what;
+    int top_line;  // first line shown
+    int pos;
+    const char* line;
+    const char* col;
+  } cases[] = {
+      {"cursor far below the view", 1, 4 * 400 + 2, "401", "3"},
+      {"cursor far above the view", 450, 4 * 2 + 1, "3", "2"},
+      {"cursor in the view", 450, 4 * 451, "452", "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    e->insert_position(c.pos);
+    e->scroll(c.top_line, 0);
+    Pump();
+    e->handle(FL_KEYUP);
+    EXPECT_STREQ(foZeile->value(), c.line);
+    EXPECT_STREQ(foSpalte->value(), c.col);
+  }
 }
 
 TEST(Tabs, SwitchMovesActiveDocumentTitleAndStatus) {
@@ -246,4 +261,45 @@ TEST(Tabs, NewEditorTakesEnlargedWindowSize) {
   MyEdi* e = OpenTab(tmp / "x.asm");
   EXPECT_EQ(e->w(), 970);
   EXPECT_EQ(e->h(), 624);
+}
+
+TEST(Editor, LineOverLongLimitWrapsTheDocument) {
+  StartApp();
+  TempDir tmp;
+  const int L = MyEdi::LONG_LINE;
+  const std::string at_limit(L, 'a');
+  struct Case {
+    const char* what;
+    std::string text;
+    std::function<void()> edit;
+    bool wrapped;
+  } cases[] = {
+      {"lines at the limit", at_limit + "\n" + at_limit, [] {}, false},
+      {"one byte over the limit when opened", "x\n" + at_limit + "b\ny", [] {}, true},
+      {"a character typed at the end of a line at the limit", at_limit + "\nx\n",
+       [&] { txtbuf->insert(L, "b"); }, true},
+      // The insert leaves the buffer's gap inside the line.
+      {"a character typed in the middle of a line at the limit", "\n" + at_limit + "\n",
+       [&] { txtbuf->insert(L / 2, "b"); }, true},
+      {"a character typed into a short line", "\n" + at_limit + "\nabc\n",
+       [&] { txtbuf->insert(L + 3, "b"); }, false},
+      {"two lines joined by deleting the newline", at_limit + "\n" + at_limit,
+       [&] { txtbuf->remove(L, L + 1); }, true},
+      {"many short lines inserted at once", "x\n",
+       [&] {
+         std::string many;
+         for (int i = 0; i < 1000; ++i) many += "nop\n";
+         txtbuf->insert(0, many.c_str());
+       },
+       false},
+      {"a long line pasted into an empty document", "",
+       [&] { txtbuf->insert(0, std::string(3 * L, 'p').c_str()); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(tmp / "w.txt", c.text);
+    MyEdi* e = OpenTab(tmp / "w.txt");
+    c.edit();
+    EXPECT_EQ(e->Wrapped(), c.wrapped);
+  }
 }

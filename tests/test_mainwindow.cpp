@@ -31,8 +31,8 @@ TEST(MainWindow, WidgetTreeAfterStartUp) {
       {"tool bar", etb, 0, 25, 33, 532, nullptr},
       {"tab group", tbs, 33, 33, 757, 532, nullptr},
       {"status bar", StatusGrp, 30, 565, 760, 28, nullptr},
-      {"line field", foZeile, 82, 569, 44, 20, "Zeile:"},
-      {"column field", foSpalte, 193, 569, 44, 20, "Spalte:"},
+      {"line field", foZeile, 82, 569, 100, 20, "Zeile:"},
+      {"column field", foSpalte, 249, 569, 100, 20, "Spalte:"},
   };
   for (const Geometry& g : rows) {
     SCOPED_TRACE(g.name);

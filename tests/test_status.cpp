@@ -1,0 +1,186 @@
+// "Zeile:" and "Spalte:" show the active document's cursor after every command that
+// moves it or changes which document is active, and show every number whole.
+#include <FL/Fl.H>
+#include <FL/fl_draw.H>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "commands/commands.h"
+#include "editor/MyEdi.h"
+#include "support/fake_dialogs.h"
+#include "support/gui.h"
+
+namespace {
+
+const int kLines = 12005;
+
+class Status : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    StartApp();
+    std::string text;
+    for (int i = 1; i <= kLines; ++i) {
+      starts.push_back(static_cast<int>(text.size()));
+      text += "line " + std::to_string(i) + "\n";
+    }
+    WriteFile(tmp / "big.asm", text);
+    WriteFile(tmp / "small.c", "int x;\n");
+  }
+  // Byte position of column `col` (from 0) on line `line` (from 1) of the big file.
+  int Pos(int line, int col) const { return starts[line - 1] + col; }
+  MyEdi* Open(const char* name) {
+    dialogs.files.push_back(tmp / name);
+    cb_Oeffnen(nullptr, nullptr);
+    return ae;
+  }
+  // The cursor placed as a click would place it, the fields updated as after a click.
+  void Place(MyEdi* e, int pos) {
+    e->insert_position(pos);
+    e->show_insert_position();
+    e->handle(FL_RELEASE);
+  }
+
+  TempDir tmp;
+  FakeDialogs dialogs;
+  std::vector<int> starts;
+};
+
+// The text fits inside the field, so no digit is cut off.
+bool Fits(Fl_Output* f, const char* text) {
+  fl_font(f->textfont(), f->textsize());
+  return fl_width(text) + Fl::box_dw(f->box()) + 6 <= f->w();
+}
+
+}  // namespace
+
+TEST_F(Status, FieldsFollowTheCursorAfterEveryCommand) {
+  MyEdi* big = nullptr;
+  struct Case {
+    const char* what;
+    std::function<void()> prepare;
+    std::function<void()> run;
+    const char* line;
+    const char* col;
+  };
+  const Case cases[] = {
+      {"search finds a text far below the view",
+       [&] { big = Open("big.asm"); Place(big, 0); dialogs.inputs.push_back("line 12001"); },
+       [&] { cb_such(nullptr, nullptr); }, "12001", "11"},
+      {"search that finds nothing leaves the cursor",
+       [&] { big = Open("big.asm"); Place(big, Pos(7, 2)); dialogs.inputs.push_back("nirgends"); },
+       [&] { cb_such(nullptr, nullptr); }, "7", "3"},
+      {"New", [&] { big = Open("big.asm"); Place(big, Pos(12001, 4)); },
+       [&] { cb_Neu(nullptr, nullptr); }, "1", "1"},
+      {"Open", [&] { big = Open("big.asm"); Place(big, Pos(12001, 4)); },
+       [&] { Open("small.c"); }, "1", "1"},
+      {"Close shows the cursor of the document that becomes active",
+       [&] { big = Open("big.asm"); Place(big, Pos(12003, 2)); Place(Open("small.c"), 3); },
+       [&] { cb_Schl(nullptr, nullptr); }, "12003", "3"},
+      {"tab switch",
+       [&] { big = Open("big.asm"); Place(big, Pos(10500, 5)); Open("small.c"); },
+       [&] { tbs->value(big); cb_tbs(tbs, nullptr); }, "10500", "6"},
+      {"undo of lines typed at the top",
+       [&] {
+         big = Open("big.asm");
+         Place(big, 0);
+         txtbuf->insert(0, "a\nb\n");
+         Place(big, Pos(12001, 0) + 4);
+       },
+       [&] { cb_Rueckg(nullptr, nullptr); }, "12001", "1"},
+      {"redo of lines typed at the top",
+       [&] {
+         big = Open("big.asm");
+         Place(big, 0);
+         txtbuf->insert(0, "a\nb\n");
+         Place(big, Pos(12001, 0) + 4);
+         cb_Rueckg(nullptr, nullptr);
+       },
+       [&] { cb_Wiederherstellen(nullptr, nullptr); }, "12003", "1"},
+      {"bookmark jump forwards",
+       [&] {
+         big = Open("big.asm");
+         Place(big, Pos(12001, 0));
+         cb_LZToggle(nullptr, nullptr);
+         Place(big, Pos(5, 0));
+         cb_LZToggle(nullptr, nullptr);
+         Place(big, Pos(100, 0));
+       },
+       [&] { cb_Vorw(nullptr, nullptr); }, "12001", "1"},
+      {"bookmark jump backwards",
+       [&] {
+         big = Open("big.asm");
+         Place(big, Pos(12001, 0));
+         cb_LZToggle(nullptr, nullptr);
+         Place(big, Pos(5, 3));
+         cb_LZToggle(nullptr, nullptr);
+         Place(big, Pos(100, 0));
+       },
+       [&] { cb_Zur(nullptr, nullptr); }, "5", "4"},
+      {"cut of many lines",
+       [&] {
+         big = Open("big.asm");
+         txtbuf->select(Pos(3, 0), Pos(12001, 0));
+         Place(big, Pos(12001, 0));
+       },
+       [&] { cb_Auss(nullptr, nullptr); }, "3", "1"},
+      {"paste of three lines",
+       [&] {
+         big = Open("big.asm");
+         txtbuf->select(Pos(1, 0), Pos(3, 1));
+         cb_Kopieren(nullptr, nullptr);
+         txtbuf->unselect();
+         Place(big, Pos(12001, 0));
+       },
+       [&] { cb_Einf(nullptr, nullptr); }, "12003", "2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.prepare();
+    Pump();
+    foZeile->value("alt");
+    foSpalte->value("alt");
+    c.run();
+    EXPECT_STREQ(foZeile->value(), c.line);
+    EXPECT_STREQ(foSpalte->value(), c.col);
+    EXPECT_TRUE(Fits(foZeile, foZeile->value())) << foZeile->value();
+  }
+}
+
+TEST_F(Status, FieldsHoldTheLargestNumbers) {
+  // Positions are int: no line or column has more than ten digits.
+  EXPECT_TRUE(Fits(foZeile, "2147483647"));
+  EXPECT_TRUE(Fits(foSpalte, "2147483647"));
+}
+
+TEST_F(Status, WrappedDocumentCountsLinesNotRows) {
+  // A long first line shows as many rows; the fields still count lines and columns.
+  std::string text = std::string(5 * MyEdi::LONG_LINE, 'x') + "\n";
+  for (int i = 2; i <= 300; ++i) text += "line " + std::to_string(i) + "\n";
+  WriteFile(tmp / "wrapped.txt", text);
+  MyEdi* e = Open("wrapped.txt");
+  ASSERT_TRUE(e->Wrapped());
+  Pump();
+  const int line2 = 5 * MyEdi::LONG_LINE + 1;
+  struct Case {
+    const char* what;
+    int pos;
+    const char* line;
+    const char* col;
+  } cases[] = {
+      {"inside the long line, on a later row", 3 * MyEdi::LONG_LINE + 7, "1", "6008"},
+      {"line after the long one", line2 + 2, "2", "3"},
+      {"far below", static_cast<int>(text.find("line 252\n")) + 4, "252", "5"},
+      {"back at the top", 0, "1", "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Place(e, c.pos);
+    Pump();
+    EXPECT_STREQ(foZeile->value(), c.line);
+    EXPECT_STREQ(foSpalte->value(), c.col);
+  }
+}
