@@ -124,7 +124,9 @@ TEST(DialogText, LongLinesAreWrappedAfterSlashes) {
     std::string out = WrapLongLines(c.in);
     EXPECT_EQ(WithoutNewlines(out), WithoutNewlines(c.in)) << "only line breaks are added";
     for (const std::string& l : Lines(out)) EXPECT_LE(Chars(l), 72u) << l;
-    if (!c.lines.empty()) EXPECT_EQ(Lines(out), c.lines);
+    if (!c.lines.empty()) {
+      EXPECT_EQ(Lines(out), c.lines);
+    }
   }
 }
 

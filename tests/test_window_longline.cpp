@@ -77,16 +77,16 @@ TEST(RealWindowLongLine, OpensScrollsTakesTypingAndSaves) {
     std::string clipboard;          // copied before the keys when not empty
   } cases[] = {
       {"300,000 x in a text file", "x.txt", std::string(300000, 'x'), {"ctrl+End", "y", "z"},
-       std::string(300000, 'x') + "yz"},
+       std::string(300000, 'x') + "yz", ""},
       {"300 K assembler comment", "c.asm", "; " + std::string(300000, 'c') + "\n",
-       {"ctrl+End", "Left", "exclam"}, "; " + std::string(300000, 'c') + "!\n"},
+       {"ctrl+End", "Left", "exclam"}, "; " + std::string(300000, 'c') + "!\n", ""},
       {"';' typed at the start of a 300 K code line", "code.asm", code + "\n",
-       {"semicolon", "ctrl+End"}, ";" + code + "\n"},
-      {"2 MB single line", "big.c", c2mb, {"ctrl+End", "y"}, c2mb + "y"},
+       {"semicolon", "ctrl+End"}, ";" + code + "\n", ""},
+      {"2 MB single line", "big.c", c2mb, {"ctrl+End", "y"}, c2mb + "y", ""},
       // Long lines made while editing.
       {"two 2000-byte lines joined with Delete", "j.txt",
        std::string(2000, 'a') + "\n" + std::string(2000, 'b') + "\n", {"End", "Delete"},
-       std::string(2000, 'a') + std::string(2000, 'b') + "\n"},
+       std::string(2000, 'a') + std::string(2000, 'b') + "\n", ""},
       {"300 K pasted into a short line", "p.txt", "abc\n", {"ctrl+v", "End"},
        std::string(300000, 'p') + "abc\n", std::string(300000, 'p')},
   };
