@@ -2,13 +2,11 @@
 #include <FL/Fl_Pixmap.H>
 #include <FL/filename.H>
 
-#include <unistd.h>
-
 #include <cstring>
 
 #include "app/EdiTbar.h"
 #include "app/app.h"
-#include "app/dialogs.h"
+#include "editor/dialogs.h"
 #include "app/menu.h"
 
 // Neither Escape nor the window manager's close request closes the main window:
@@ -56,7 +54,7 @@ void BuildMainWindow() {
   char cTitelBuf[280];
   strncpy(cTitelBuf, cTitel, sizeof cTitelBuf - 1);
   cTitelBuf[sizeof cTitelBuf - 1] = 0;
-  if (!getcwd(filename, sizeof filename)) filename[0] = 0;
+  SetStartDirectory();
   win_app->copy_label(cTitelBuf);
 
   tbs->end();

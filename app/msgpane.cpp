@@ -13,7 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "commands/cmdline.h"
+#include "core/cmdline.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "commands/commands.h"
 #include "editor/MyEdi.h"
 #include "editor/search.h"
-#include "editor/textfile.h"
+#include "core/textfile.h"
 #include "textgen.h"
 
 namespace {
@@ -24,8 +24,7 @@ void BM_Search10MB(benchmark::State& state) {
   doc.capacity = doc.length + 1024;
   doc.data = static_cast<char*>(malloc(static_cast<size_t>(doc.capacity)));
   memcpy(doc.data, text.data(), text.size());
-  strcpy(filename, "/tmp/search-bench.asm");
-  NeuEdiTab("search-bench.asm", &doc);
+  NeuEdiTab("search-bench.asm", "/tmp/search-bench.asm", doc);
   strcpy(suchtext, "zielmarke");
   for (auto _ : state) {
     ae->insert_position(0);

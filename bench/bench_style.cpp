@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "highlight/tokenizer.h"
+#include "core/tokenizer.h"
 #include "textgen.h"
 
 namespace {

@@ -18,10 +18,10 @@
 #include <string>
 
 #include "app/app.h"
-#include "app/dialogs.h"
+#include "editor/dialogs.h"
 #include "commands/commands.h"
 #include "editor/MyEdi.h"
-#include "highlight/tokenizer.h"
+#include "core/tokenizer.h"
 #include "highlight/upkeep.h"
 #include "textgen.h"
 
@@ -73,9 +73,9 @@ MyEdi* Document(size_t bytes, bool unclosed = false) {
     fclose(f);
     ChooserAnswer answer;
     answer.path = path;
-    dlg_set_backend(&answer);
+    DialogBackend* before = dlg_set_backend(&answer);
     cb_Oeffnen(nullptr, nullptr);
-    dlg_set_backend(nullptr);
+    dlg_set_backend(before);
     unlink(path.c_str());
     rmdir(dir);
     it = docs.emplace(std::make_pair(bytes, unclosed), ae).first;
@@ -209,10 +209,25 @@ void BM_StyleInit(benchmark::State& state, size_t bytes) {
   if (!StartWindow()) return state.SkipWithError("no display");
   Document(bytes);
   for (auto _ : state) {
-    style_init();
+    style_init(ae);
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * txtbuf->length());
+}
+
+// Switching between two 10 MB documents, drawn: the tab group's callback makes the
+// chosen one active, as a click on its tab does.
+void BM_TabSwitch(benchmark::State& state) {
+  if (!StartWindow()) return state.SkipWithError("no display");
+  MyEdi* docs[2] = {Document(10u << 20), Document(10u << 20, true)};
+  int i = 0;
+  for (auto _ : state) {
+    i ^= 1;
+    tbs->value(docs[i]);
+    cb_tbs(tbs, nullptr);
+    Fl::flush();
+    if (ae != docs[i]) state.SkipWithError("tab not switched");
+  }
 }
 
 // What a repaint costs by its extent: the line of the cursor (what the display itself
@@ -278,6 +293,8 @@ struct Registrar {
     benchmark::RegisterBenchmark("upkeep/repaint/tab_group", BM_Repaint, kTabGroup)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("upkeep/style_init/asm/10MB", BM_StyleInit, 10u << 20)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("upkeep/tab_switch/asm/10MB", BM_TabSwitch)
         ->Unit(benchmark::kMillisecond);
   }
 } registrar;

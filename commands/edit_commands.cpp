@@ -1,10 +1,11 @@
 // Cut, copy, paste, undo and redo on the document of the current tab. Each shows the
 // cursor's line and column afterwards.
-#include "app/app.h"
+#include "commands/documents.h"
 #include "commands/commands.h"
 #include "editor/MyEdi.h"
 
-static MyEdi* CurrentEditor() { return tbs ? static_cast<MyEdi*>(tbs->value()) : nullptr; }
+// Handlers read the active document once at the top.
+static MyEdi* CurrentEditor() { return ae; }
 
 void cb_Auss(Fl_Widget*, void*) {
   if (MyEdi* e = CurrentEditor()) {

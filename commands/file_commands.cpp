@@ -6,15 +6,27 @@
 #include <cstring>
 #include <string>
 
-#include "app/app.h"
-#include "app/dialogs.h"
+#include "commands/documents.h"
+#include "editor/dialogs.h"
 #include "commands/commands.h"
 #include "editor/MyEdi.h"
-#include "editor/docbuffer.h"
-#include "editor/textfile.h"
+#include "core/textfile.h"
 #include "highlight/upkeep.h"
 
 namespace {
+
+// A copy of a buffer's text from the toolkit, released with the object.
+class TextCopy {
+ public:
+  explicit TextCopy(char* t) : t_(t) {}
+  ~TextCopy() { free(t_); }
+  TextCopy(const TextCopy&) = delete;
+  TextCopy& operator=(const TextCopy&) = delete;
+  const char* get() const { return t_ ? t_ : ""; }
+
+ private:
+  char* t_;
+};
 
 // Paths must fit the 256-byte path fields whole: a cut path would later save a
 // different file.
@@ -50,8 +62,9 @@ void SetBaseName(MyEdi* e, const char* path) {
 // than the old file on disk. Reports a failure and returns false; the document stays
 // as it was.
 bool WriteDocument(MyEdi* e, const char* path) {
-  DocBuffer* tb = Doc(e->buffer());
-  const char* bytes = tb->Contiguous();
+  Fl_Text_Buffer* tb = e->buffer();
+  TextCopy text(tb->text());
+  const char* bytes = text.get();
   size_t n = static_cast<size_t>(tb->length());
   std::string encoded;
   if (e->iEncoding != ENC_UTF8) {
@@ -73,32 +86,7 @@ bool WriteDocument(MyEdi* e, const char* path) {
 
 void MarkSaved(MyEdi* e) {
   e->SetFlag(EF_MODIFIED, 0);
-  if (e == tbs->value()) tbs->labelcolor(FL_BLACK);
-  tbs->redraw();
-}
-
-// File kind and highlighting of the active document from the first letter of its
-// extension, then its style buffer rebuilt and attached.
-void DeriveKind() {
-  if (!ae->bStyleUpdate) {
-    txtbuf->add_modify_callback(style_update, ae);
-    ae->bStyleUpdate = true;
-    style_init();
-  }
-  const char* name = fl_filename_name(filename);
-  const char* dot = strrchr(name, '.');
-  if (dot) {
-    ae->SetFlag(EF_KIND, KIND_NONE);
-    ae->SetFlag(EF_HIGHLIGHT, 0);
-    switch (dot[1] & 0xDF) {
-      case 'A': ae->SetFlag(EF_KIND, KIND_ASM); ae->SetFlag(EF_HIGHLIGHT, 1); break;
-      case 'C': ae->SetFlag(EF_KIND, KIND_C); ae->SetFlag(EF_HIGHLIGHT, 1); break;
-      case 'H': ae->SetFlag(EF_KIND, KIND_HEADER); break;
-    }
-    style_init();
-    AttachStyle(ae);
-  }
-  SetSyntaxMark(ae->GetFlag(EF_HIGHLIGHT));
+  if (e == ae) tbs->labelcolor(FL_BLACK);
   tbs->redraw();
 }
 
@@ -111,8 +99,8 @@ bool SaveDocumentAs(MyEdi* e) {
   e->bUnnamed = false;
   SetBaseName(e, e->FPath);
   MarkSaved(e);
-  SetWTitel();
-  DeriveKind();
+  DeriveKind(e);
+  if (e == ae) Activate(e);  // path, title and label follow the new name
   return true;
 }
 
@@ -120,10 +108,7 @@ bool SaveDocumentAs(MyEdi* e) {
 bool SaveDocument(MyEdi* e) {
   if (e->bUnnamed) {
     // Save as works on the active document; show the one that is being named.
-    if (e != tbs->value()) {
-      tbs->value(e);
-      cb_tbs(tbs, nullptr);
-    }
+    if (e != ae) Activate(e);
     return SaveDocumentAs(e);
   }
   // Another program changed, replaced or deleted the file since it was read or saved.
@@ -148,24 +133,19 @@ bool PromptSave(MyEdi* e) {
 }  // namespace
 
 void cb_Neu(Fl_Widget*, void*) {
-  char dir[256];
-  if (ae) GetFName(dir);
-  else strcpy(dir, filename);  // the start directory
-  std::string path = dir[0] || filename[0] == '/' ? std::string(dir) + "/neu.txt" : "neu.txt";
+  // In the active document's folder, or the start directory before there is one.
+  std::string dir;
+  if (ae) dir = DocFolder(ae);
+  else dir = filename;
+  std::string path = !dir.empty() || filename[0] == '/' ? dir + "/neu.txt" : "neu.txt";
   if (!PathFits(path)) return;
-  std::string before = filename;
-  CopyPath(filename, path);
   TextFile empty;
-  if (!NeuEdiTab("neu.txt", &empty)) {
-    CopyPath(filename, before);
+  MyEdi* e = NeuEdiTab("neu.txt", path, empty);
+  if (!e) {
     dlg_message("Zu wenig Speicher für ein neues Dokument.");
     return;
   }
-  ae->bUnnamed = true;
-  tbs->labelcolor(FL_BLACK);
-  SetSyntaxMark(false);
-  tbs->redraw();
-  tbs->end();
+  e->bUnnamed = true;
 }
 
 // Tells the user why `path` is not opened; false when it is read and can be.
@@ -193,60 +173,27 @@ void cb_Oeffnen(Fl_Widget*, void*) {
   // something unread would empty the real file on the next save.
   TextFile file;
   if (RefuseOpen(ReadTextFile(path.c_str(), file), path.c_str())) return;
-  std::string before = filename;
-  CopyPath(filename, path);
-  if (!NeuEdiTab(fl_filename_name(filename), &file)) {
-    CopyPath(filename, before);
+  MyEdi* e = NeuEdiTab(fl_filename_name(path.c_str()), path, file);
+  if (!e) {
     RefuseOpen(READ_NO_MEMORY, path.c_str());
     return;
   }
-  SetBaseName(ae, filename);
-  tbs->labelcolor(FL_BLACK);
-  DeriveKind();
+  SetBaseName(e, e->FPath);
 }
 
 void cb_Schl(Fl_Widget*, void*) {
-  MyEdi* e = static_cast<MyEdi*>(tbs->value());
+  MyEdi* e = ae;
   if (e && !PromptSave(e)) return;
-  if (tbs->children() < 2) {
-    dlg_message("Letzter Tab darf nicht gelöscht werden.");
-    return;
-  }
-  tbs->remove(tbs->find(e));
-  Fl_Text_Buffer* tb = e->buffer();
-  Fl_Text_Buffer* sb = e->GetStilbuf();
-  delete e;  // the display unhooks itself from its buffer first
-  delete tb;
-  delete sb;
-
-  // The toolkit shows the last remaining tab when the shown one has gone.
-  MyEdi* next = static_cast<MyEdi*>(tbs->value());
-  if (!next) next = static_cast<MyEdi*>(tbs->child(tbs->children() - 1));
-  ae = next;
-  txtbuf = next->buffer();
-  stlbuf = next->GetStilbuf();
-  SetSyntaxMark(false);
-  if (next->GetFlag(EF_HIGHLIGHT)) {
-    SetSyntaxMark(true);
-    style_init();
-    AttachStyle(next);
-  }
-  tbs->value(next);
-  Fl::focus(next);
-  tbs->redraw();
-  tbs->show();
-  SetWTitel();
-  SetTabColour();
-  next->UpdateStatus();
+  if (!e || !CloseTab(e)) dlg_message("Letzter Tab darf nicht gelöscht werden.");
 }
 
 void cb_Speichern(Fl_Widget*, void*) {
-  MyEdi* e = static_cast<MyEdi*>(tbs->value());
+  MyEdi* e = ae;
   if (e) SaveDocument(e);
 }
 
 void cb_Speichern1(Fl_Widget*, void*) {
-  MyEdi* e = static_cast<MyEdi*>(tbs->value());
+  MyEdi* e = ae;
   if (e) SaveDocumentAs(e);
 }
 

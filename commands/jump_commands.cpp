@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/dialogs.h"
+#include "editor/dialogs.h"
 #include "commands/list_chooser.h"
 #include "core/bookmark_list.h"
 #include "core/gotoline.h"

@@ -4,7 +4,7 @@
 
 #include "commands/list_chooser.h"
 #include "editor/gotoline.h"
-#include "highlight/keywords.h"
+#include "core/keywords.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <cstring>
 
-#include "app/dialogs.h"
+#include "editor/dialogs.h"
 #include "editor/gotoline.h"
 #include "editor/replace.h"
 #include "editor/search.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
-#include "app/dialogs.h"
-#include "commands/cmdline.h"
+#include "commands/documents.h"
+#include "editor/dialogs.h"
+#include "core/cmdline.h"
 #include "commands/commands.h"
 #include "editor/MyEdi.h"
 

@@ -3,8 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/app.h"
-#include "editor/docbuffer.h"
+#include "editor/bufmem.h"
 
 MyEdi::MyEdi(int X, int Y, int W, int H, const char* l)
     : Fl_Text_Editor(X, Y, W, H, l),
@@ -15,12 +14,14 @@ MyEdi::MyEdi(int X, int Y, int W, int H, const char* l)
       stilbuf(nullptr),
       iPos(0),
       loading(0) {
-  strncpy(FPath, filename, sizeof FPath - 1);
-  FPath[sizeof FPath - 1] = 0;
+  FPath[0] = 0;
   FName[0] = 0;
   SetFlag(EF_MODIFIED, 0);
   iEFlags = EF_CREATED;
 }
+
+void (*MyEdi::StatusHook)(MyEdi*, int, int) = nullptr;
+void (*MyEdi::ModifiedHook)(MyEdi*) = nullptr;
 
 MyEdi::~MyEdi() {
   if (Fl_Text_Buffer* buf = buffer()) buf->remove_modify_callback(longline_cb, this);
@@ -69,16 +70,12 @@ void MyEdi::UpdateStatus() {
   }
   SetZeile(line);
   SetSpalte(col);
-  char cBuf[32];
-  snprintf(cBuf, sizeof cBuf, "%d", line);
-  if (foZeile) foZeile->value(cBuf);
-  snprintf(cBuf, sizeof cBuf, "%d", col + 1);
-  if (foSpalte) foSpalte->value(cBuf);
+  if (StatusHook) StatusHook(this, line, col);
 }
 
 void MyEdi::WrapIfLong(int from, int to) {
   if (bWrapped || !buffer()) return;
-  if (!Doc(buffer())->HasLineLongerThan(from, to, LONG_LINE)) return;
+  if (!HasLineLongerThan(buffer(), from, to, LONG_LINE)) return;
   bWrapped = true;
   wrap_mode(WRAP_AT_COLUMN, WRAP_COLUMNS);
 }
@@ -101,11 +98,5 @@ void changed_cb(int, int nInserted, int nDeleted, int, const char*, void* v) {
   MyEdi* e = static_cast<MyEdi*>(v);
   if (!e->GetFlag(EF_MODIFIED) && (nInserted || nDeleted) && e->loading == 0)
     e->SetFlag(EF_MODIFIED, 1);
-  // Only a change of the label colour redraws the tab group: an ordinary keystroke
-  // repaints no more than the lines the display and the style upkeep ask for.
-  const Fl_Color colour = e->GetFlag(EF_MODIFIED) ? FL_RED : FL_BLACK;
-  if (tbs->labelcolor() != colour) {
-    tbs->labelcolor(colour);
-    tbs->redraw();
-  }
+  if (MyEdi::ModifiedHook) MyEdi::ModifiedHook(e);
 }

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "editor/textfile.h"
+#include "core/textfile.h"
 
 // Masks of the flags word.
 enum {
@@ -55,8 +55,14 @@ class MyEdi : public Fl_Text_Editor {
   Fl_Text_Buffer* GetStilbuf() const { return stilbuf; }
   int Klammerpaar();
 
-  // Writes the cursor's line and column into the status fields.
+  // Reports the cursor's line and column through StatusHook.
   void UpdateStatus();
+
+  // Where every editor reports its cursor's line (from 1) and column (from 0), and a
+  // change of its text (its modified flag may have changed). Set by the layer that owns
+  // the window; null hooks are skipped.
+  static void (*StatusHook)(MyEdi* e, int line, int col);
+  static void (*ModifiedHook)(MyEdi* e);
   // Line (counted from 1) of the byte position `pos`. Counts from the display's top
   // line, so the cost follows the distance from the view, not the document's size.
   int LineOf(int pos) const;

@@ -1,9 +1,7 @@
 #include "editor/bookmarks.h"
 
-#include "app/app.h"
-#include "commands/commands.h"
 #include "editor/MyEdi.h"
-#include "editor/bookmark_logic.h"
+#include "core/bookmark_logic.h"
 
 // The letter slot of position `p` in `e`'s style buffer, or null where it has none.
 // Letters are written in place: no gap move, no notification, and the display is told
@@ -34,55 +32,33 @@ void LZUnmarkAll(MyEdi* e) {
     if (char* s = Slot(e, lz.iPos)) *s = lz.cStyle ? lz.cStyle : 'A';
 }
 
-static std::vector<int> Positions(const MyEdi* e) {
+std::vector<int> LZPositions(const MyEdi* e) {
   std::vector<int> v;
   v.reserve(e->vLZArr.size());
   for (const MyEdi::sLZ& lz : e->vLZArr) v.push_back(lz.iPos);
   return v;
 }
 
-void cb_LZToggle(Fl_Widget*, void*) {
-  if (!ae) return;
-  const int p = ae->insert_position();
-  char* s = Slot(ae, p);
+void LZToggle(MyEdi* e, int p) {
+  char* s = Slot(e, p);
   bool removed = false;
-  for (size_t i = ae->vLZArr.size(); i-- > 0;) {
-    if (ae->vLZArr[i].iPos != p) continue;
+  for (size_t i = e->vLZArr.size(); i-- > 0;) {
+    if (e->vLZArr[i].iPos != p) continue;
     // Every bookmark at p goes (a deletion can have pushed several together), so the
     // character is unmarked afterwards and shows its letter again.
-    if (s) *s = ae->vLZArr[i].cStyle ? ae->vLZArr[i].cStyle : 'A';
-    ae->vLZArr.erase(ae->vLZArr.begin() + static_cast<long>(i));
+    if (s) *s = e->vLZArr[i].cStyle ? e->vLZArr[i].cStyle : 'A';
+    e->vLZArr.erase(e->vLZArr.begin() + static_cast<long>(i));
     removed = true;
   }
   if (!removed) {
-    ae->vLZArr.push_back({p, s ? *s : '\0'});
+    e->vLZArr.push_back({p, s ? *s : '\0'});
     if (s) *s = 'B';
   }
-  tbs->redraw();
+  e->redraw();
 }
 
-static void JumpTo(int target) {
-  ae->insert_position(target);
-  ae->show_insert_position();
-  ae->UpdateStatus();
-}
-
-void cb_Zur(Fl_Widget*, void*) {
-  if (!ae) return;
-  JumpTo(LZPrevTarget(Positions(ae), ae->insert_position()));
-}
-
-void cb_Vorw(Fl_Widget*, void*) {
-  if (!ae) return;
-  int target = LZNextTarget(Positions(ae), ae->insert_position());
-  // The toolkit's cursor must stay inside the text.
-  if (ae->buffer() && target > ae->buffer()->length()) target = ae->buffer()->length();
-  JumpTo(target);
-}
-
-void cb_LZAll(Fl_Widget*, void*) {
-  if (!ae) return;
-  LZUnmarkAll(ae);
-  ae->vLZArr.clear();
-  tbs->redraw();
+void LZClear(MyEdi* e) {
+  LZUnmarkAll(e);
+  e->vLZArr.clear();
+  e->redraw();
 }

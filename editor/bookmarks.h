@@ -4,6 +4,8 @@
 // gives that character, so that taking the mark off shows exactly that letter. Whoever
 // rewrites letters under a bookmark takes the marks off first and puts them back after.
 #pragma once
+#include <vector>
+
 class MyEdi;
 
 // Moves the bookmarks of `e` for a change of the text at `pos`.
@@ -13,3 +15,10 @@ void LZShift(MyEdi* e, int pos, int nInserted, int nDeleted);
 void LZMarkAll(MyEdi* e);
 // Gives every marked character of `e` its kept letter back (the inverse of LZMarkAll).
 void LZUnmarkAll(MyEdi* e);
+// Sets a bookmark at `p`, or removes every bookmark there (the character shows its
+// letter again).
+void LZToggle(MyEdi* e, int p);
+// Removes every bookmark of `e`.
+void LZClear(MyEdi* e);
+// The bookmark positions of `e`, in the order they were set.
+std::vector<int> LZPositions(const MyEdi* e);

@@ -1,41 +1,38 @@
 #include "highlight/upkeep.h"
 
-#include <FL/Fl_Menu_.H>
-
 #include <algorithm>
 #include <cstring>
 #include <string>
 
-#include "app/app.h"
 #include "editor/MyEdi.h"
 #include "editor/bookmarks.h"
-#include "editor/docbuffer.h"
+#include "editor/bufmem.h"
 #include "highlight/styletable.h"
-#include "highlight/tokenizer.h"
-
-void style_parse(const char* text, char* style, int length) {
-  style_parse(text, style, length, ae ? ae->GetFlag(EF_KIND) : 0,
-              ae ? ae->GetFlag(EF_HIGHLIGHT) : 0);
-}
+#include "core/tokenizer.h"
 
 void style_unfinished_cb(int, void*) {}
 
 void AttachStyle(MyEdi* e) {
-  e->highlight_data(stlbuf, styletable, 14, 'A', style_unfinished_cb, nullptr);
+  e->highlight_data(e->GetStilbuf(), styletable, 14, 'A', style_unfinished_cb, nullptr);
 }
 
-// Styles the text and letters in place, without copying either buffer, and marks the
-// bookmarks again.
-void style_init() {
-  if (!txtbuf || !stlbuf) return;
-  int n = txtbuf->length();
-  const char* text = Doc(txtbuf)->Contiguous();
-  char* style = Doc(stlbuf)->Reset(n, 'A');
+void style_init(MyEdi* e, const char* text) {
+  Fl_Text_Buffer* tb = e->buffer();
+  Fl_Text_Buffer* sb = e->GetStilbuf();
+  if (!tb || !sb) return;
+  const int n = tb->length();
+  char* copy = text ? nullptr : tb->text();
+  if (!text) text = copy;
+  std::string style(static_cast<size_t>(n), 'A');
   // A whole-document pass starts at the first byte, where no comment can be open,
   // whatever an earlier pass over another text left behind.
   siMod = 0;
-  if (ae && ae->GetFlag(EF_HIGHLIGHT)) style_parse(text, style, n);
-  if (ae && ae->GetStilbuf() == stlbuf) LZMarkAll(ae);
+  if (e->GetFlag(EF_HIGHLIGHT)) style_parse(text, &style[0], n, e->GetFlag(EF_KIND), 1);
+  free(copy);
+  // Style letters are never NUL, so the buffer takes the string whole.
+  sb->text(style.c_str());
+  LZMarkAll(e);
+  e->redraw();
 }
 
 // ---------------------------------------------------------------------------------
@@ -58,39 +55,6 @@ namespace {
 
 // Scratch memory kept between edits, so that a keystroke allocates nothing.
 std::string gText, gStyle;
-
-// Length of the part of [a, b) that starts at `a` and lies in one piece of the buffer's
-// memory (the rest lies past the buffer's gap).
-int PieceLength(const Fl_Text_Buffer* buf, int a, int b) {
-  const char* p = buf->address(a);
-  if (buf->address(b - 1) - p == b - 1 - a) return b - a;
-  int lo = a, hi = b - 1;  // lo lies in the piece, hi does not
-  while (hi - lo > 1) {
-    int m = lo + (hi - lo) / 2;
-    if (buf->address(m) - p == m - a) lo = m;
-    else hi = m;
-  }
-  return lo + 1 - a;
-}
-
-// Copies [a, b) of `buf` into `out`, which keeps a NUL after the bytes.
-void Read(const Fl_Text_Buffer* buf, int a, int b, std::string& out) {
-  out.resize(static_cast<size_t>(b - a));
-  for (int i = a; i < b;) {
-    int n = PieceLength(buf, i, b);
-    memcpy(&out[static_cast<size_t>(i - a)], buf->address(i), static_cast<size_t>(n));
-    i += n;
-  }
-}
-
-// Writes `in` over [a, a + in.size()) of `buf` in place: the buffer's length and gap stay.
-void Write(Fl_Text_Buffer* buf, int a, const char* in, int n) {
-  for (int i = 0; i < n;) {
-    int k = PieceLength(buf, a + i, a + n);
-    memcpy(buf->address(a + i), in + i, static_cast<size_t>(k));
-    i += k;
-  }
-}
 
 // Letters of one line as the whole-document pass gives them. `text` holds the line and
 // its newline (or, for the last line, the rest of the text followed by a NUL); `open`
@@ -146,7 +110,7 @@ int Restyle(MyEdi* e, int start, int least) {
   while (a < len) {
     // First the changed lines as one piece, then blocks of whole lines.
     const int b = a < least ? least : NextLineStart(tb, std::min(len, a + block));
-    Read(tb, a, b, gText);
+    ReadRange(tb, a, b, gText);
     gStyle.resize(static_cast<size_t>(b - a));
     int ls = a;
     bool settled = false;
@@ -164,7 +128,7 @@ int Restyle(MyEdi* e, int start, int least) {
         break;
       }
     }
-    Write(sb, a, gStyle.data(), ls - a);
+    WriteRange(sb, a, gStyle.data(), ls - a);
     a = ls;
     if (settled) break;
     block = std::min(block * 2, 1 << 20);
@@ -217,20 +181,4 @@ void style_update(int pos, int nInserted, int nDeleted, int, const char*, void* 
 
   LZMarkAll(e);
   e->redisplay_range(start, end);
-}
-
-void menu_syntax_cb(Fl_Widget* w, void*) {
-  Fl_Menu_* menu = static_cast<Fl_Menu_*>(w);
-  Fl_Menu_Item* item = menu ? const_cast<Fl_Menu_Item*>(menu->find_item(SYNTAX_ITEM_PATH)) : nullptr;
-  if (!item) return;
-  if (!ae) {
-    item->clear();  // the mark shows the active document's switch; there is none
-    return;
-  }
-  ae->SetFlag(EF_HIGHLIGHT, 0);
-  if (item->value()) ae->SetFlag(EF_HIGHLIGHT, 1);
-  AttachStyle(ae);
-  style_init();
-  LZMarkAll(ae);
-  ae->redraw();
 }

@@ -8,7 +8,7 @@
 #include "app/menu.h"
 #include "commands/commands.h"
 #include "editor/MyEdi.h"
-#include "editor/bookmark_logic.h"
+#include "core/bookmark_logic.h"
 #include "support/fake_dialogs.h"
 #include "support/gui.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/cmdline.h"
+#include "core/cmdline.h"
 #include "support/gui.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/dialogs.h"
+#include "editor/dialogs.h"
 #include "support/gui.h"
 
 namespace {

@@ -17,11 +17,11 @@
 #include <string>
 
 #include "app/app.h"
-#include "app/dialogs.h"
+#include "editor/dialogs.h"
 #include "app/menu.h"
 #include "commands/commands.h"
 #include "editor/MyEdi.h"
-#include "editor/textfile.h"
+#include "core/textfile.h"
 #include "support/fake_dialogs.h"
 #include "support/gui.h"
 

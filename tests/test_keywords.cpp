@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "highlight/keywords.h"
+#include "core/keywords.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "core/bookmark_list.h"
 #include "core/typeahead.h"
 #include "editor/MyEdi.h"
-#include "highlight/keywords.h"
+#include "core/keywords.h"
 #include "support/fake_dialogs.h"
 #include "support/gui.h"
 #include "support/modal.h"

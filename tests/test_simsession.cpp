@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/cmdline.h"
+#include "core/cmdline.h"
 #include "commands/simsession.h"
 #include "core/srcmap.h"
 #include "support/gui.h"

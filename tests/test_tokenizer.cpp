@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "highlight/tokenizer.h"
+#include "core/tokenizer.h"
 #include "support/gui.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/app.h"
-#include "commands/cmdline.h"
+#include "core/cmdline.h"
 #include "commands/commands.h"
 #include "editor/MyEdi.h"
 #include "support/fake_dialogs.h"

@@ -15,7 +15,7 @@
 #include "app/app.h"
 #include "commands/commands.h"
 #include "editor/MyEdi.h"
-#include "highlight/tokenizer.h"
+#include "core/tokenizer.h"
 #include "highlight/upkeep.h"
 #include "support/fake_dialogs.h"
 #include "support/gui.h"

@@ -14,7 +14,7 @@
 #include "app/app.h"
 #include "commands/commands.h"
 #include "editor/MyEdi.h"
-#include "highlight/tokenizer.h"
+#include "core/tokenizer.h"
 #include "support/fake_dialogs.h"
 #include "support/gui.h"
 #include "support/x11.h"

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "app/app.h"
-#include "app/dialogs.h"
+#include "editor/dialogs.h"
 #include "commands/commands.h"
 #include "../textgen.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/dialogs.h"
+#include "editor/dialogs.h"
 
 class MyEdi;
 
@@ -17,8 +17,8 @@ struct ShownDialog {
 
 class FakeDialogs : public DialogBackend {
  public:
-  FakeDialogs() { dlg_set_backend(this); }
-  ~FakeDialogs() override { dlg_set_backend(nullptr); }
+  FakeDialogs() : before_(dlg_set_backend(this)) {}
+  ~FakeDialogs() override { dlg_set_backend(before_); }
 
   std::vector<ShownDialog> shown;
   std::deque<int> choices;                // answers to choice(); default 0
@@ -43,5 +43,6 @@ class FakeDialogs : public DialogBackend {
   int choose_file(const char* title, int type, std::string& path) override;
 
  private:
+  DialogBackend* before_;  // the backend that answered before this one
   std::string input_text_;
 };

@@ -13,7 +13,9 @@
 
 #include "app/app.h"
 #include "editor/MyEdi.h"
+#include "support/fake_dialogs.h"
 #include "support/x11.h"
+#include "commands/commands.h"
 
 void StartApp() {
   ASSERT_NE(getenv("DISPLAY"), nullptr) << "the GUI tests need a display (scripts/test.sh starts Xvfb)";
@@ -66,10 +68,14 @@ std::string ReadFile(const std::string& path) {
 bool FileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
 MyEdi* OpenTab(const std::string& path) {
-  strncpy(filename, path.c_str(), sizeof filename - 1);
-  filename[sizeof filename - 1] = 0;
-  NeuEdiTab(fl_filename_name(filename));
-  return ae;
+  // Answers the chooser of "&Oeffnen..." with `path`, the way a user opens a file;
+  // whatever else the command shows goes to the backend of the test, if it has one.
+  FakeDialogs answer;
+  answer.files.push_back(path);
+  MyEdi* before = ae;
+  cb_Oeffnen(nullptr, nullptr);
+  EXPECT_TRUE(answer.Texts("message").empty()) << path << ": " << answer.Texts("message")[0];
+  return ae != before ? ae : nullptr;
 }
 
 std::string BufText(Fl_Text_Buffer* b) {

@@ -25,7 +25,7 @@ void WriteFile(const std::string& path, const std::string& content);
 std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
 
-// Creates a document for `path` the way Open does up to the tab (reads the file).
+// Opens `path` through "&Oeffnen..." with the chooser answered; null when it is refused.
 MyEdi* OpenTab(const std::string& path);
 // Whole content of a buffer.
 std::string BufText(class Fl_Text_Buffer* b);

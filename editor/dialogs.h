@@ -23,7 +23,7 @@ struct DialogBackend {
 enum { DLG_OPEN_FILE = 0, DLG_SAVE_FILE = 1, DLG_CONFIRM_REPLACE = 2 };
 
 // Installs a backend; null restores the FLTK dialogs.
-void dlg_set_backend(DialogBackend* b);
+DialogBackend* dlg_set_backend(DialogBackend* b);
 
 // printf-style wrappers of fl_message, fl_alert, fl_choice and fl_input.
 void dlg_message(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

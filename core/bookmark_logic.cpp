@@ -1,4 +1,4 @@
-#include "editor/bookmark_logic.h"
+#include "core/bookmark_logic.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "editor/textfile.h"
+#include "core/textfile.h"
 
 #include <errno.h>
 #include <fcntl.h>

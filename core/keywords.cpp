@@ -1,5 +1,5 @@
 // The keyword lists of the highlighter and their lookup.
-#include "highlight/keywords.h"
+#include "core/keywords.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "highlight/tokenizer.h"
+#include "core/tokenizer.h"
 
 int main(int argc, char** argv) {
   if (argc != 2 || strlen(argv[1]) != 1 || argv[1][0] < '0' || argv[1][0] > '3') {

@@ -1,11 +1,11 @@
 // The tokenizer and line styler: one left-to-right pass over a run of text that rewrites
 // its style letters in place. No widgets, no allocation; the only memory is the token
 // buffer on the stack.
-#include "highlight/tokenizer.h"
+#include "core/tokenizer.h"
 
 #include <cstring>
 
-#include "highlight/keywords.h"
+#include "core/keywords.h"
 
 int siMod = 0;
 

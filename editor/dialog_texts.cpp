@@ -4,7 +4,7 @@
 #include <FL/Fl_Native_File_Chooser.H>
 #include <FL/fl_ask.H>
 
-#include "app/dialogs.h"
+#include "editor/dialogs.h"
 
 void SetGermanToolkitTexts() {
   fl_close = "Schließen";

@@ -1,4 +1,4 @@
-#include "commands/cmdline.h"
+#include "core/cmdline.h"
 
 #include <limits.h>
 #include <sys/wait.h>

@@ -1,4 +1,4 @@
-#include "app/dialogs.h"
+#include "editor/dialogs.h"
 
 #include <FL/Fl_Native_File_Chooser.H>
 #include <FL/fl_ask.H>
@@ -54,7 +54,11 @@ std::string vformat(const char* fmt, va_list ap) {
 
 }  // namespace
 
-void dlg_set_backend(DialogBackend* b) { backend = b ? b : &fltk_dialogs; }
+DialogBackend* dlg_set_backend(DialogBackend* b) {
+  DialogBackend* before = backend == &fltk_dialogs ? nullptr : backend;
+  backend = b ? b : &fltk_dialogs;
+  return before;
+}
 
 void dlg_message(const char* fmt, ...) {
   va_list ap;
