@@ -47,11 +47,23 @@ bool HasLineLongerThan(const Fl_Text_Buffer* buf, int from, int to, int limit) {
   const int len = buf->length();
   if (from < 0) from = 0;
   if (to > len) to = len;
-  int start = buf->line_start(from);
-  for (;;) {
-    int end = FindNewline(buf, start);
-    if (end - start > limit) return true;
-    if (end >= to || end >= len) return false;
-    start = end + 1;
+  int start = buf->line_start(from);  // start of the line being measured
+  // Walk the memory piece by piece (at most two: before and after the gap), finding the
+  // newlines with memchr.
+  for (int pos = start; pos < len;) {
+    const int n = PieceLength(buf, pos, len);
+    const char* p = buf->address(pos);
+    const char* end = p + n;
+    for (const char* q = p; q < end;) {
+      const void* hit = memchr(q, '\n', static_cast<size_t>(end - q));
+      if (!hit) break;
+      const int nl = pos + static_cast<int>(static_cast<const char*>(hit) - p);
+      if (nl - start > limit) return true;
+      if (nl >= to) return false;
+      start = nl + 1;
+      q = static_cast<const char*>(hit) + 1;
+    }
+    pos += n;
   }
+  return len - start > limit;
 }
