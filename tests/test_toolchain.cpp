@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <FL/Fl.H>
+#include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Tile.H>
 #include <FL/Fl_Text_Buffer.H>
@@ -22,6 +23,7 @@
 #include <chrono>
 #include <functional>
 
+#include "app/EdiTbar.h"
 #include "app/app.h"
 #include "app/msgpane.h"
 #include "commands/tool_commands.h"
@@ -761,4 +763,112 @@ TEST_F(Toolchain, MakeTakesNamesLiterally) {
     EXPECT_FALSE(FileExists("PWN")) << "a command inside the name ran";
     EXPECT_TRUE(dialogs.shown.empty());
   }
+}
+
+// While a tool runs, the others are greyed and refused, the status bar names it, and it
+// stops within a second on "Abbrechen", grandchildren with it; "&Beenden" asks first.
+TEST_F(Toolchain, OneToolAtATimeAndStopping) {
+  const std::string dir = Folder();
+  Doc(dir + "/blink.c", "blink", KIND_C);
+  SetToolGrace(0.5);
+  const std::string grandchild = dir + "/grandchild-lived";
+  const std::string line = "(sleep 3; touch '" + grandchild + "') & echo started; sleep 60";
+  dialogs.inputs = {line.c_str()};
+  cb_Shell(nullptr, nullptr);
+  ASSERT_TRUE(ToolRunning());
+  ASSERT_TRUE(PumpUntil([] { return Contains(BufText(msgpane->TextBuffer()), "started"); }, 10));
+  EXPECT_TRUE(MessagePaneShown());
+  EXPECT_TRUE(Contains(tool_status->label(), "Shell läuft"));
+  for (auto* cb : {cb_Uebersetzen, cb_Make, cb_Clean, cb_Download, cb_Shell}) {
+    EXPECT_FALSE(mmenu->menu()[mmenu->find_index(cb)].active());
+  }
+  int greyed = 0;
+  for (int i = 0; i < etb->children(); ++i) greyed += !etb->child(i)->active();
+  EXPECT_EQ(greyed, 3) << "compile, download and shell buttons";
+
+  dialogs.shown.clear();
+  cb_Make(nullptr, nullptr);
+  EXPECT_EQ(dialogs.Texts("message"),
+            std::vector<std::string>{"Shell läuft schon; erst danach kann ein anderes Werkzeug "
+                                     "starten."});
+  dialogs.choices = {0};  // keep it running
+  cb_Beenden(nullptr, nullptr);
+  ASSERT_EQ(dialogs.Texts("choice").size(), 1u);
+  EXPECT_EQ(dialogs.Texts("choice")[0], "Shell läuft noch. Abbrechen und Quarzwerk beenden?");
+  EXPECT_TRUE(ToolRunning());
+
+  dialogs.shown.clear();
+  const auto t0 = std::chrono::steady_clock::now();
+  msgpane->StopButton()->do_callback();
+  EXPECT_TRUE(PumpUntil([] { return !ToolRunning(); }, 1.0));
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 1.0);
+  EXPECT_TRUE(dialogs.shown.empty()) << "the pane says it; no modal message";
+  EXPECT_TRUE(Contains(BufText(msgpane->TextBuffer()), "Abgebrochen"));
+  EXPECT_TRUE(mmenu->menu()[mmenu->find_index(cb_Make)].active());
+  EXPECT_STREQ(tool_status->label(), "");
+  Pump(3.5);
+  EXPECT_FALSE(FileExists(grandchild)) << "the tool's group is stopped as a whole";
+}
+
+// A broken C file: the pane shows the compiler's error place; going to it puts the
+// cursor on the error line, the line is marked, and the place follows edits above it
+// and their undo. A new build replaces the places.
+TEST_F(Toolchain, ErrorPlacesFollowTheText) {
+  const std::string dir = Folder();
+  const std::string src = dir + "/broken.c";
+  WriteFile(src, ReadFile(kData + "broken.c"));
+  MyEdi* e = Doc(src, "broken", KIND_C);
+  RunTool(cb_Uebersetzen);
+  const std::string shown = BufText(msgpane->TextBuffer());
+  EXPECT_TRUE(Contains(shown, "$ sdcc")) << shown;
+  EXPECT_TRUE(Contains(shown, "Fehler (Status 1)")) << shown;
+  EXPECT_FALSE(Contains(shown, "packihx")) << "without an image nothing is packed";
+  ASSERT_GE(msgpane->PlaceCount(), 1u) << shown;
+  EXPECT_EQ(msgpane->Place(0).line, 6);
+  ASSERT_FALSE(e->vMsgArr.empty());
+
+  auto cursor_line = [&] { return e->buffer()->count_lines(0, e->insert_position()) + 1; };
+  e->insert_position(0);
+  ASSERT_TRUE(msgpane->NextPlace());
+  EXPECT_EQ(ae, e);
+  EXPECT_EQ(cursor_line(), 6);
+
+  e->insert_position(0);
+  e->buffer()->insert(0, "// one\n// two\n");
+  ASSERT_TRUE(msgpane->NextPlace());
+  EXPECT_EQ(cursor_line(), 8) << "the place moved with its line";
+  e->insert_position(0);
+  cb_Rueckg(nullptr, nullptr);
+  ASSERT_TRUE(msgpane->NextPlace());
+  EXPECT_EQ(cursor_line(), 6) << "and back with the undo";
+
+  // Another tab in front: the place brings its tab back.
+  Doc(dir + "/other.c", "other", KIND_C);
+  ASSERT_NE(ae, e);
+  ASSERT_TRUE(msgpane->PrevPlace());
+  EXPECT_EQ(ae, e);
+  EXPECT_EQ(cursor_line(), 6);
+
+  dialogs.inputs = {"true"};
+  RunTool(cb_Shell);
+  EXPECT_TRUE(e->vMsgArr.empty()) << "a new run replaces the places";
+}
+
+// A place in a file that is not open opens it; paths are taken relative to the folder
+// make ran in.
+TEST_F(Toolchain, PlacesOpenTheirFile) {
+  const std::string dir = Folder();
+  WriteFile(dir + "/Makefile", "all:\n\t@echo 'lib.c:3: error: kaputt' >&2; exit 2\n");
+  WriteFile(dir + "/lib.c", "int a;\nint b;\nint c;\nint d;\n");
+  WriteFile(dir + "/main.c", "int m;\n");
+  Doc(dir + "/main.c", "main", KIND_C);
+  RunTool(cb_Make);
+  // lib.c's line, then make's own line about the makefile's recipe.
+  ASSERT_GE(msgpane->PlaceCount(), 1u) << BufText(msgpane->TextBuffer());
+  EXPECT_EQ(msgpane->Place(0).file, dir + "/lib.c");
+  ASSERT_TRUE(msgpane->NextPlace());
+  ASSERT_NE(ae, nullptr);
+  EXPECT_EQ(std::string(ae->FPath), dir + "/lib.c");
+  EXPECT_EQ(ae->buffer()->count_lines(0, ae->insert_position()) + 1, 3);
+  EXPECT_EQ(ae->vMsgArr.size(), 1u);
 }
