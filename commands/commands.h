@@ -1,7 +1,10 @@
 // Command handlers bound to the menu table and the tool bar. Each has the toolkit's
 // callback form and ignores both arguments unless its comment says otherwise.
 #pragma once
+#include <string>
+
 class Fl_Widget;
+class MyEdi;
 
 // File commands
 void cb_Neu(Fl_Widget*, void*);
@@ -10,6 +13,9 @@ void cb_Schl(Fl_Widget*, void*);
 void cb_Speichern(Fl_Widget*, void*);
 void cb_Speichern1(Fl_Widget*, void*);
 void cb_Beenden(Fl_Widget*, void*);
+// Opens the file at `path` in a new tab and activates it, as "&Oeffnen..." does with the
+// path chosen; null, after telling the user why, when it cannot be opened.
+MyEdi* OpenDocument(const std::string& path);
 
 // Edit commands
 void cb_Auss(Fl_Widget*, void*);

@@ -9,6 +9,7 @@
 #include "commands/documents.h"
 #include "editor/dialogs.h"
 #include "commands/commands.h"
+#include "commands/tool_commands.h"
 #include "editor/MyEdi.h"
 #include "core/textfile.h"
 #include "highlight/upkeep.h"
@@ -166,19 +167,25 @@ static bool RefuseOpen(ReadResult r, const char* path) {
   return true;
 }
 
-void cb_Oeffnen(Fl_Widget*, void*) {
-  std::string path;
-  if (!ChoosePath("Datei oeffnen", DLG_OPEN_FILE, path)) return;
+MyEdi* OpenDocument(const std::string& path) {
+  if (!PathFits(path)) return nullptr;
   // Only a regular file read whole becomes a document: an empty tab under the path of
   // something unread would empty the real file on the next save.
   TextFile file;
-  if (RefuseOpen(ReadTextFile(path.c_str(), file), path.c_str())) return;
+  if (RefuseOpen(ReadTextFile(path.c_str(), file), path.c_str())) return nullptr;
   MyEdi* e = NeuEdiTab(fl_filename_name(path.c_str()), path, file);
   if (!e) {
     RefuseOpen(READ_NO_MEMORY, path.c_str());
-    return;
+    return nullptr;
   }
   SetBaseName(e, e->FPath);
+  return e;
+}
+
+void cb_Oeffnen(Fl_Widget*, void*) {
+  std::string path;
+  if (!ChoosePath("Datei oeffnen", DLG_OPEN_FILE, path)) return;
+  OpenDocument(path);
 }
 
 void cb_Schl(Fl_Widget*, void*) {
@@ -198,6 +205,15 @@ void cb_Speichern1(Fl_Widget*, void*) {
 }
 
 void cb_Beenden(Fl_Widget*, void*) {
+  if (ToolRunning()) {
+    const int stop = dlg_choice("%s läuft noch. Abbrechen und Quarzwerk beenden?",
+                                "Weiterlaufen lassen", "Abbrechen und beenden", nullptr,
+                                RunningTool().c_str());
+    if (stop != 1) return;
+    StopTool();
+    // The run ends within the grace period; its end is collected before the program goes.
+    while (ToolRunning() && Fl::first_window()) Fl::wait(0.05);
+  }
   for (int i = 0; i < tbs->children(); ++i) {
     MyEdi* e = static_cast<MyEdi*>(tbs->child(i));
     if (!PromptSave(e)) return;  // a text that could not be saved keeps the program open

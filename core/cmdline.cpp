@@ -55,6 +55,36 @@ std::vector<std::string> CompileCommands(int kind, const std::string& cFn,
   }
 }
 
+std::vector<CompileStep> CompileSteps(int kind, const std::string& cFn,
+                                     const std::string& cTx, const std::string& src) {
+  const std::string log = cTx + ".log", err = cTx + ".err";
+  CompileStep link, pack;
+  link.line = cTx.find('.') == std::string::npos
+                  ? "sdld -i " + ShellQuote(cTx)
+                  : "sdld -i " + ShellQuote(cTx + ".ihx") + " " + ShellQuote(cTx + ".rel");
+  link.out = log;
+  link.out_append = true;
+  pack.line = "packihx " + ShellQuote(cTx + ".ihx");
+  pack.out = cTx + ".hex";
+  pack.err = log;
+  pack.err_append = true;
+  pack.show_out = false;
+  CompileStep first;
+  first.out = log;
+  first.err = err;
+  switch (kind) {
+    case 2:
+      first.line = "sdcc -mmcs51 --debug --verbose --nolospre -o " + ShellQuote(cFn + "/") + " " +
+                   ShellQuote(src);
+      return {first, pack};
+    case 1:
+      first.line = "sdas8051 -plosgff " + ShellQuote(src);
+      return {first, link, pack};
+    default:
+      return {};
+  }
+}
+
 namespace {
 
 // A value for make's command line that make takes literally: '$' is make's only

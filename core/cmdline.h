@@ -17,6 +17,19 @@ std::string ShellQuote(const std::string& s);
 std::vector<std::string> CompileCommands(int kind, const std::string& cFn,
                                          const std::string& cTx, const std::string& src);
 
+// The same steps without their redirections: the shell line of each step and the files
+// its standard output and standard error go to, for a runner that copies the streams
+// itself. `show_out` is false where standard output is the data of a file (the packer's
+// HEX records) rather than messages.
+struct CompileStep {
+  std::string line;
+  std::string out, err;  // empty: not copied
+  bool out_append = false, err_append = false;
+  bool show_out = true;
+};
+std::vector<CompileStep> CompileSteps(int kind, const std::string& cFn, const std::string& cTx,
+                                      const std::string& src);
+
 // make -C 'dir' FNM='base'. make expands a '$' in a command-line value, so each one is
 // doubled: make then takes the name literally.
 std::string MakeCommand(const std::string& cFn, const std::string& base);

@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include <FL/fl_draw.H>
+
+#include "core/bookmark_logic.h"
 #include "editor/bufmem.h"
 
 MyEdi::MyEdi(int X, int Y, int W, int H, const char* l)
@@ -94,8 +97,38 @@ int MyEdi::handle(int event) {
   return Fl_Text_Editor::handle(event);
 }
 
-void changed_cb(int, int nInserted, int nDeleted, int, const char*, void* v) {
+void MyEdi::draw() {
+  Fl_Text_Editor::draw();
+  const int width = linenumber_width();
+  if (vMsgArr.empty() || width <= 0 || !buffer()) return;
+  int xoff = Fl::box_dx(box());
+  if (mVScrollBar->visible() && (scrollbar_align() & FL_ALIGN_LEFT)) xoff += mVScrollBar->w();
+  fl_push_clip(x() + xoff, text_area.y, width, text_area.h);
+  const int first = mFirstChar, last = mLastChar;
+  for (const sMsg& m : vMsgArr) {
+    if (m.iPos < first || m.iPos > last) continue;
+    int X = 0, Y = 0;
+    if (!position_to_xy(buffer()->line_start(m.iPos), &X, &Y)) continue;
+    fl_color(m.bWarning ? fl_rgb_color(230, 150, 0) : fl_rgb_color(210, 30, 30));
+    fl_rectf(x() + xoff, Y + 1, 6, mMaxsize - 2);
+  }
+  fl_pop_clip();
+}
+
+void changed_cb(int pos, int nInserted, int nDeleted, int, const char* deletedText, void* v) {
   MyEdi* e = static_cast<MyEdi*>(v);
+  if (!e->vMsgArr.empty() && (nInserted || nDeleted)) {
+    bool moved = false;
+    for (MyEdi::sMsg& m : e->vMsgArr) {
+      const int to = LZShiftPos(m.iPos, pos, nInserted, nDeleted);
+      moved = moved || to != m.iPos;
+      m.iPos = to;
+    }
+    // A marker moves to another row only when lines come or go; the margin is drawn anew.
+    bool lines = deletedText && nDeleted > 0 && memchr(deletedText, '\n', nDeleted);
+    for (int i = pos; !lines && i < pos + nInserted; ++i) lines = e->buffer()->byte_at(i) == '\n';
+    if (moved && lines) e->redraw();
+  }
   if (!e->GetFlag(EF_MODIFIED) && (nInserted || nDeleted) && e->loading == 0)
     e->SetFlag(EF_MODIFIED, 1);
   if (MyEdi::ModifiedHook) MyEdi::ModifiedHook(e);

@@ -30,6 +30,15 @@ class MyEdi : public Fl_Text_Editor {
     char cStyle;  // style byte that was there when the bookmark was set
   };
   std::vector<sLZ> vLZArr;
+  // Places the last tool run's messages point at in this text: the start of the line,
+  // moved with every change like a bookmark, and the place's number in that run.
+  struct sMsg {
+    int iPos;
+    int iId;
+    bool bWarning = false;
+  };
+  std::vector<sMsg> vMsgArr;
+  int iMsgRun = 0;  // the run the places belong to
   char FPath[256];
   char FName[256];  // any file name that fits FPath, never cut
   int iPos;
@@ -44,6 +53,9 @@ class MyEdi : public Fl_Text_Editor {
   MyEdi(int X, int Y, int W, int H, const char* l);
   ~MyEdi() override;
   int handle(int event) override;
+  // The toolkit's drawing, then a marker in the line-number margin of every line that
+  // holds a message place.
+  void draw() override;
 
   void SetFlag(int iFlag, int iWert);
   int GetFlag(int iFlag) const;
@@ -87,7 +99,8 @@ class MyEdi : public Fl_Text_Editor {
 void longline_cb(int pos, int nInserted, int nDeleted, int nRestyled, const char* deletedText,
                  void* v);
 
-// Modify callback of every document's text buffer: modified flag and tab label colour
-// (the bookmarks move with the style upkeep, style_update). `v` is the document's editor.
+// Modify callback of every document's text buffer: modified flag and tab label colour,
+// and the message places, which move like bookmarks (the bookmarks move with the style
+// upkeep, style_update). `v` is the document's editor.
 void changed_cb(int pos, int nInserted, int nDeleted, int nRestyled, const char* deletedText,
                 void* v);

@@ -1,6 +1,8 @@
 // The tool-chain commands through their real handlers: compile with the real SDCC tools
 // and run the images in the s51 simulator, make and make clean with a real makefile,
-// download and shell through a real shell with the dialogs answered by the test.
+// download and shell through a real shell with the dialogs answered by the test. The
+// tools run inside the event loop; each command is followed by pumping the loop until it
+// has ended. Then the message pane: live output, one tool at a time, stopping, places.
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,7 +14,19 @@
 #include <string>
 #include <vector>
 
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Tile.H>
+#include <FL/Fl_Text_Buffer.H>
+
+#include <chrono>
+#include <functional>
+
+#include "app/EdiTbar.h"
 #include "app/app.h"
+#include "app/msgpane.h"
+#include "commands/tool_commands.h"
 #include "core/cmdline.h"
 #include "commands/commands.h"
 #include "editor/MyEdi.h"
@@ -32,6 +46,23 @@ std::set<std::string> Listing(const std::string& dir) {
     closedir(d);
   }
   return names;
+}
+
+// Runs the event loop until `done` holds or `seconds` have passed; whether it holds.
+bool PumpUntil(const std::function<bool()>& done, double seconds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    Fl::wait(0.01);
+  }
+  return true;
+}
+
+// Calls a tool command and lets the event loop run until the tool has ended.
+void RunTool(void (*command)(Fl_Widget*, void*)) {
+  command(nullptr, nullptr);
+  EXPECT_TRUE(PumpUntil([] { return !ToolRunning(); }, 120)) << "the tool did not end";
+  Fl::flush();
 }
 
 bool Contains(const std::string& hay, const std::string& needle) {
@@ -126,8 +157,19 @@ class Toolchain : public ::testing::Test {
   }
 
   // A document for `path` with the base name and kind that Open would give it.
+  // A path that names no file gets a new document under that path.
   MyEdi* Doc(const std::string& path, const std::string& base, int kind) {
-    MyEdi* e = OpenTab(path);
+    MyEdi* e = nullptr;
+    if (FileExists(path)) {
+      e = OpenTab(path);
+    } else {
+      cb_Neu(nullptr, nullptr);
+      e = ae;
+      strncpy(e->FPath, path.c_str(), sizeof e->FPath - 1);
+      e->FPath[sizeof e->FPath - 1] = 0;
+      e->bUnnamed = false;
+      Activate(e);
+    }
     strncpy(e->FName, base.c_str(), sizeof e->FName - 1);
     e->FName[sizeof e->FName - 1] = 0;
     e->SetFlag(EF_KIND, kind);
@@ -203,7 +245,7 @@ TEST_F(Toolchain, SourcesBecomeImagesThatRun) {
     Doc(src, c.base, c.kind);
     dialogs.shown.clear();
 
-    cb_Uebersetzen(nullptr, nullptr);
+    RunTool(cb_Uebersetzen);
 
     EXPECT_TRUE(dialogs.shown.empty()) << "the command reports nothing";
     ASSERT_TRUE(FileExists(base + ".hex"));
@@ -246,7 +288,7 @@ TEST_F(Toolchain, FailingFirstStepStillRunsTheLaterSteps) {
     Doc(src, "broken", c.kind);
     dialogs.shown.clear();
 
-    cb_Uebersetzen(nullptr, nullptr);
+    RunTool(cb_Uebersetzen);
 
     EXPECT_TRUE(dialogs.shown.empty());
     const std::string err = ReadFile(dir + "/broken.err");
@@ -293,14 +335,14 @@ TEST_F(Toolchain, NoOlderImageOutlivesABuildAndMissingToolsAreNamed) {
     const std::string base = dir + "/blink";
     WriteFile(src, ReadFile(kData + c.file));
     Doc(src, "blink", c.kind);
-    cb_Uebersetzen(nullptr, nullptr);
+    RunTool(cb_Uebersetzen);
     ASSERT_TRUE(FileExists(base + ".hex")) << "the first build makes an image";
     ASSERT_TRUE(FileExists(base + ".ihx"));
 
     WriteFile(src, ReadFile(kData + c.second));
     if (*c.missing) PathWithout(c.missing);
     dialogs.shown.clear();
-    cb_Uebersetzen(nullptr, nullptr);
+    RunTool(cb_Uebersetzen);
     setenv("PATH", full_path.c_str(), 1);
 
     EXPECT_EQ(dialogs.Texts("alert"), c.alerts);
@@ -337,7 +379,7 @@ TEST_F(Toolchain, OtherDocumentsAreNotCompiled) {
     e->bUnnamed = c.unnamed;
     dialogs.shown.clear();
 
-    cb_Uebersetzen(nullptr, nullptr);
+    RunTool(cb_Uebersetzen);
 
     EXPECT_EQ(dialogs.Texts("message"),
               std::vector<std::string>{"Datei --" + path + "-- kann nicht übersetzt werden"});
@@ -362,17 +404,17 @@ TEST_F(Toolchain, WithoutADocumentOnlyShellAndDebugAct) {
   setenv("QW_TRAP", trap.c_str(), 1);
 
   dialogs.inputs = {"Zielfunk never"};
-  cb_Uebersetzen(nullptr, nullptr);
-  cb_Make(nullptr, nullptr);
-  cb_Clean(nullptr, nullptr);
-  cb_Download(nullptr, nullptr);
+  RunTool(cb_Uebersetzen);
+  RunTool(cb_Make);
+  RunTool(cb_Clean);
+  RunTool(cb_Download);
   EXPECT_TRUE(dialogs.shown.empty());
   EXPECT_FALSE(FileExists(trap));
   EXPECT_FALSE(FileExists(zielfunk_log));
 
   const std::string line = "touch '" + tmp.path() + "/a b'\\''c/shell-ran'";
   dialogs.inputs = {line.c_str()};
-  cb_Shell(nullptr, nullptr);
+  RunTool(cb_Shell);
   EXPECT_TRUE(FileExists(here + "/shell-ran"));
   EXPECT_EQ(dialogs.Texts("message"), std::vector<std::string>{"Erfolgreich:\n" + line});
 
@@ -400,10 +442,10 @@ TEST_F(Toolchain, MakeAndCleanPassDirectoryAndBaseName) {
     e->bUnnamed = c.unnamed;
     dialogs.shown.clear();
 
-    cb_Make(nullptr, nullptr);
+    RunTool(cb_Make);
     EXPECT_EQ(ReadFile(dir + "/made.txt"), std::string("built ") + c.fnm + "\n");
 
-    cb_Clean(nullptr, nullptr);
+    RunTool(cb_Clean);
     EXPECT_EQ(ReadFile(dir + "/cleaned.txt"), std::string("cleaned ") + c.fnm + "\n");
     EXPECT_FALSE(FileExists(dir + "/made.txt"));
     EXPECT_TRUE(dialogs.shown.empty()) << "make and clean report nothing";
@@ -413,8 +455,8 @@ TEST_F(Toolchain, MakeAndCleanPassDirectoryAndBaseName) {
 TEST_F(Toolchain, MakeWithoutMakefileReportsNothing) {
   const std::string dir = Folder();
   Doc(dir + "/blink.c", "blink", KIND_C);
-  cb_Make(nullptr, nullptr);
-  cb_Clean(nullptr, nullptr);
+  RunTool(cb_Make);
+  RunTool(cb_Clean);
   EXPECT_TRUE(dialogs.shown.empty());
 }
 
@@ -452,7 +494,7 @@ TEST_F(Toolchain, Download) {
     unlink(zielfunk_log.c_str());
     unlink((dir + "/edited.txt").c_str());
 
-    cb_Download(nullptr, nullptr);
+    RunTool(cb_Download);
 
     ASSERT_FALSE(dialogs.shown.empty());
     EXPECT_EQ(dialogs.shown[0].kind, "input");
@@ -493,7 +535,7 @@ TEST_F(Toolchain, Shell) {
     dialogs.inputs = {c.answer};
     unlink(out.c_str());
 
-    cb_Shell(nullptr, nullptr);
+    RunTool(cb_Shell);
 
     ASSERT_FALSE(dialogs.shown.empty());
     EXPECT_EQ(dialogs.shown[0].kind, "input");
@@ -535,7 +577,7 @@ TEST_F(Toolchain, CompilingCNeverOverwritesAnAssemblerSourceOfTheSameName) {
       case kNothing: break;
       case kSdccOutput:
         Doc(src, "blink", KIND_C);
-        cb_Uebersetzen(nullptr, nullptr);
+        RunTool(cb_Uebersetzen);
         // The installed compiler's own header is the one recognised.
         ASSERT_TRUE(IsSdccOutput(ReadFile(asm_path))) << ReadFile(asm_path).substr(0, 200);
         break;
@@ -556,7 +598,7 @@ TEST_F(Toolchain, CompilingCNeverOverwritesAnAssemblerSourceOfTheSameName) {
     const std::set<std::string> before = Listing(dir);
     dialogs.shown.clear();
 
-    cb_Uebersetzen(nullptr, nullptr);
+    RunTool(cb_Uebersetzen);
 
     if (c.put == kNothing || c.put == kSdccOutput) {
       EXPECT_TRUE(dialogs.shown.empty());
@@ -600,8 +642,8 @@ TEST_F(Toolchain, LongNamesAreNeverCut) {
     ASSERT_EQ(std::string(filename), dir + "/" + base + c.ext);
     dialogs.shown.clear();
 
-    cb_Uebersetzen(nullptr, nullptr);
-    cb_Make(nullptr, nullptr);
+    RunTool(cb_Uebersetzen);
+    RunTool(cb_Make);
 
     EXPECT_TRUE(dialogs.shown.empty());
     for (const std::string& f : Listing(dir))
@@ -639,12 +681,12 @@ TEST_F(Toolchain, NamesTheToolsWouldMistakeAreRefused) {
 
     std::vector<std::string> alerts;
     if (!c.compile_reason.empty()) {
-      cb_Uebersetzen(nullptr, nullptr);
+      RunTool(cb_Uebersetzen);
       alerts.push_back("Datei --" + src + "-- kann nicht übersetzt werden:\n" + c.compile_reason);
       EXPECT_EQ(Listing(dir), before);
     }
-    cb_Make(nullptr, nullptr);
-    cb_Clean(nullptr, nullptr);
+    RunTool(cb_Make);
+    RunTool(cb_Clean);
     if (c.make_reason.empty()) {
       EXPECT_EQ(ReadFile(dir + "/cleaned.txt"), "cleaned " + c.base + "\n");
     } else {
@@ -661,8 +703,8 @@ TEST_F(Toolchain, NamesTheToolsWouldMistakeAreRefused) {
   dialogs.shown.clear();
   Doc(Folder() + "/blink.c", "blink", KIND_C);
   PathWithout("make");
-  cb_Make(nullptr, nullptr);
-  cb_Clean(nullptr, nullptr);
+  RunTool(cb_Make);
+  RunTool(cb_Clean);
   EXPECT_EQ(dialogs.Texts("alert"),
             std::vector<std::string>(2, "Programm --make-- nicht gefunden"));
 }
@@ -704,7 +746,7 @@ TEST_F(Toolchain, MakeTakesNamesLiterally) {
     Doc(base + ".c", c.base, KIND_C);
     dialogs.shown.clear();
 
-    cb_Make(nullptr, nullptr);
+    RunTool(cb_Make);
     EXPECT_EQ(FileExists(base + ".hex"), c.sdcc_builds);
     if (c.sdcc_builds) {
       EXPECT_TRUE(RunInS51(base + ".hex").Toggled());
@@ -712,7 +754,7 @@ TEST_F(Toolchain, MakeTakesNamesLiterally) {
     WriteFile(base + ".ihx", "old");
     WriteFile(base + ".hex", "old");
 
-    cb_Clean(nullptr, nullptr);
+    RunTool(cb_Clean);
     EXPECT_FALSE(FileExists(base + ".ihx"));
     EXPECT_FALSE(FileExists(base + ".hex"));
     EXPECT_TRUE(FileExists(base + ".c"));
@@ -721,4 +763,112 @@ TEST_F(Toolchain, MakeTakesNamesLiterally) {
     EXPECT_FALSE(FileExists("PWN")) << "a command inside the name ran";
     EXPECT_TRUE(dialogs.shown.empty());
   }
+}
+
+// While a tool runs, the others are greyed and refused, the status bar names it, and it
+// stops within a second on "Abbrechen", grandchildren with it; "&Beenden" asks first.
+TEST_F(Toolchain, OneToolAtATimeAndStopping) {
+  const std::string dir = Folder();
+  Doc(dir + "/blink.c", "blink", KIND_C);
+  SetToolGrace(0.5);
+  const std::string grandchild = dir + "/grandchild-lived";
+  const std::string line = "(sleep 3; touch '" + grandchild + "') & echo started; sleep 60";
+  dialogs.inputs = {line.c_str()};
+  cb_Shell(nullptr, nullptr);
+  ASSERT_TRUE(ToolRunning());
+  ASSERT_TRUE(PumpUntil([] { return Contains(BufText(msgpane->TextBuffer()), "started"); }, 10));
+  EXPECT_TRUE(MessagePaneShown());
+  EXPECT_TRUE(Contains(tool_status->label(), "Shell läuft"));
+  for (auto* cb : {cb_Uebersetzen, cb_Make, cb_Clean, cb_Download, cb_Shell}) {
+    EXPECT_FALSE(mmenu->menu()[mmenu->find_index(cb)].active());
+  }
+  int greyed = 0;
+  for (int i = 0; i < etb->children(); ++i) greyed += !etb->child(i)->active();
+  EXPECT_EQ(greyed, 3) << "compile, download and shell buttons";
+
+  dialogs.shown.clear();
+  cb_Make(nullptr, nullptr);
+  EXPECT_EQ(dialogs.Texts("message"),
+            std::vector<std::string>{"Shell läuft schon; erst danach kann ein anderes Werkzeug "
+                                     "starten."});
+  dialogs.choices = {0};  // keep it running
+  cb_Beenden(nullptr, nullptr);
+  ASSERT_EQ(dialogs.Texts("choice").size(), 1u);
+  EXPECT_EQ(dialogs.Texts("choice")[0], "Shell läuft noch. Abbrechen und Quarzwerk beenden?");
+  EXPECT_TRUE(ToolRunning());
+
+  dialogs.shown.clear();
+  const auto t0 = std::chrono::steady_clock::now();
+  msgpane->StopButton()->do_callback();
+  EXPECT_TRUE(PumpUntil([] { return !ToolRunning(); }, 1.0));
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 1.0);
+  EXPECT_TRUE(dialogs.shown.empty()) << "the pane says it; no modal message";
+  EXPECT_TRUE(Contains(BufText(msgpane->TextBuffer()), "Abgebrochen"));
+  EXPECT_TRUE(mmenu->menu()[mmenu->find_index(cb_Make)].active());
+  EXPECT_STREQ(tool_status->label(), "");
+  Pump(3.5);
+  EXPECT_FALSE(FileExists(grandchild)) << "the tool's group is stopped as a whole";
+}
+
+// A broken C file: the pane shows the compiler's error place; going to it puts the
+// cursor on the error line, the line is marked, and the place follows edits above it
+// and their undo. A new build replaces the places.
+TEST_F(Toolchain, ErrorPlacesFollowTheText) {
+  const std::string dir = Folder();
+  const std::string src = dir + "/broken.c";
+  WriteFile(src, ReadFile(kData + "broken.c"));
+  MyEdi* e = Doc(src, "broken", KIND_C);
+  RunTool(cb_Uebersetzen);
+  const std::string shown = BufText(msgpane->TextBuffer());
+  EXPECT_TRUE(Contains(shown, "$ sdcc")) << shown;
+  EXPECT_TRUE(Contains(shown, "Fehler (Status 1)")) << shown;
+  EXPECT_FALSE(Contains(shown, "packihx")) << "without an image nothing is packed";
+  ASSERT_GE(msgpane->PlaceCount(), 1u) << shown;
+  EXPECT_EQ(msgpane->Place(0).line, 6);
+  ASSERT_FALSE(e->vMsgArr.empty());
+
+  auto cursor_line = [&] { return e->buffer()->count_lines(0, e->insert_position()) + 1; };
+  e->insert_position(0);
+  ASSERT_TRUE(msgpane->NextPlace());
+  EXPECT_EQ(ae, e);
+  EXPECT_EQ(cursor_line(), 6);
+
+  e->insert_position(0);
+  e->buffer()->insert(0, "// one\n// two\n");
+  ASSERT_TRUE(msgpane->NextPlace());
+  EXPECT_EQ(cursor_line(), 8) << "the place moved with its line";
+  e->insert_position(0);
+  cb_Rueckg(nullptr, nullptr);
+  ASSERT_TRUE(msgpane->NextPlace());
+  EXPECT_EQ(cursor_line(), 6) << "and back with the undo";
+
+  // Another tab in front: the place brings its tab back.
+  Doc(dir + "/other.c", "other", KIND_C);
+  ASSERT_NE(ae, e);
+  ASSERT_TRUE(msgpane->PrevPlace());
+  EXPECT_EQ(ae, e);
+  EXPECT_EQ(cursor_line(), 6);
+
+  dialogs.inputs = {"true"};
+  RunTool(cb_Shell);
+  EXPECT_TRUE(e->vMsgArr.empty()) << "a new run replaces the places";
+}
+
+// A place in a file that is not open opens it; paths are taken relative to the folder
+// make ran in.
+TEST_F(Toolchain, PlacesOpenTheirFile) {
+  const std::string dir = Folder();
+  WriteFile(dir + "/Makefile", "all:\n\t@echo 'lib.c:3: error: kaputt' >&2; exit 2\n");
+  WriteFile(dir + "/lib.c", "int a;\nint b;\nint c;\nint d;\n");
+  WriteFile(dir + "/main.c", "int m;\n");
+  Doc(dir + "/main.c", "main", KIND_C);
+  RunTool(cb_Make);
+  // lib.c's line, then make's own line about the makefile's recipe.
+  ASSERT_GE(msgpane->PlaceCount(), 1u) << BufText(msgpane->TextBuffer());
+  EXPECT_EQ(msgpane->Place(0).file, dir + "/lib.c");
+  ASSERT_TRUE(msgpane->NextPlace());
+  ASSERT_NE(ae, nullptr);
+  EXPECT_EQ(std::string(ae->FPath), dir + "/lib.c");
+  EXPECT_EQ(ae->buffer()->count_lines(0, ae->insert_position()) + 1, 3);
+  EXPECT_EQ(ae->vMsgArr.size(), 1u);
 }
