@@ -14,10 +14,18 @@
 #include "app/app.h"
 #include "editor/MyEdi.h"
 #include "support/fake_dialogs.h"
+#include "support/harness.h"
 #include "support/x11.h"
 #include "commands/commands.h"
 
 void StartApp() {
+  // One main window per process; a later call starts the case from the state of a
+  // freshly started program.
+  if (win_app) {
+    ResetApp();
+    Pump(0.02);
+    return;
+  }
   ASSERT_NE(getenv("DISPLAY"), nullptr) << "the GUI tests need a display (scripts/test.sh starts Xvfb)";
   ASSERT_TRUE(WaitForDisplay(10)) << "cannot connect to display " << getenv("DISPLAY");
   BuildMainWindow();

@@ -4,7 +4,8 @@
 
 class MyEdi;
 
-// Builds the main window and shows it, as start-up does. Once per process.
+// Builds the main window and shows it, as start-up does; the window is built once per
+// process, a later call resets the program to its start-up state (ResetApp()).
 void StartApp();
 // Lets the toolkit process pending events and redraws (a few rounds).
 void Pump(double seconds = 0.05);
