@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -44,6 +45,17 @@ void Pump(double seconds) {
     until -= 0.01;
   }
   Fl::flush();
+}
+
+bool PumpUntil(const std::function<bool()>& done, double seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  Fl::flush();
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    Fl::wait(0.01);
+    Fl::flush();
+  }
+  return true;
 }
 
 TempDir::TempDir(const char* name_part) {

@@ -1,5 +1,6 @@
 // Test helpers: the real main window under the test display, temporary folders, files.
 #pragma once
+#include <functional>
 #include <string>
 
 class MyEdi;
@@ -9,6 +10,9 @@ class MyEdi;
 void StartApp();
 // Lets the toolkit process pending events and redraws (a few rounds).
 void Pump(double seconds = 0.05);
+// Lets the toolkit process events until `done` holds or `seconds` have passed; returns
+// its last answer.
+bool PumpUntil(const std::function<bool()>& done, double seconds = 5);
 
 // A fresh temporary folder, removed with everything in it when the object goes.
 class TempDir {
