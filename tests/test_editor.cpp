@@ -17,8 +17,9 @@
 TEST(EditorFlags, SetAndGet) {
   StartApp();
   TempDir tmp;
-  MyEdi* e = OpenTab(tmp / "a.asm");
-  // A new editor: only flag 8.
+  WriteFile(tmp / "a.txt", "");
+  MyEdi* e = OpenTab(tmp / "a.txt");
+  // A new editor of a plain text: only flag 8.
   EXPECT_EQ(e->GetFlag(8), 1);
   EXPECT_EQ(e->GetFlag(3), 0);
   EXPECT_EQ(e->GetFlag(4), 0);
@@ -267,6 +268,7 @@ TEST(Tabs, NewEditorTakesEnlargedWindowSize) {
   win_app->size(1000, 700);
   Pump();
   TempDir tmp;
+  WriteFile(tmp / "x.asm", "");
   MyEdi* e = OpenTab(tmp / "x.asm");
   EXPECT_EQ(e->w(), 970);
   EXPECT_EQ(e->h(), 624);

@@ -33,6 +33,7 @@ void StartApp() {
   char arg0[] = "quarzwerk";
   char* argv[] = {arg0, nullptr};
   win_app->show(1, argv);
+  RememberStartState();
   Pump(0.2);
 }
 

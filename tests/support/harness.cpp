@@ -27,7 +27,16 @@ std::string StartCwd() {
 }
 const std::string& kRememberCwd = StartCwd();  // taken before the first case runs
 
+int start_w = 0, start_h = 0;
+
 }  // namespace
+
+void RememberStartState() {
+  if (win_app) {
+    start_w = win_app->w();
+    start_h = win_app->h();
+  }
+}
 
 void ResetApp() {
   if (!StartCwd().empty() && chdir(StartCwd().c_str()) != 0) { /* stays where it is */ }
@@ -64,5 +73,7 @@ void ResetApp() {
   if (foZeile) foZeile->value("0001");
   if (foSpalte) foSpalte->value("001");
   Fl::focus(nullptr);
+  if (start_w > 0 && (win_app->w() != start_w || win_app->h() != start_h))
+    win_app->size(start_w, start_h);
   if (!win_app->shown()) win_app->show();
 }
