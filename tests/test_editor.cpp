@@ -64,7 +64,7 @@ TEST(Editor, NewTabTakesPathLoadsFileAndIsNotModified) {
   MyEdi* e = OpenTab(tmp / "blink.asm");
   EXPECT_EQ(Text(), "mov a,#1\n");
   EXPECT_STREQ(e->FPath, (tmp / "blink.asm").c_str());
-  EXPECT_STREQ(e->FName, "");
+  EXPECT_STREQ(e->FName, "blink");  // Open sets the base name
   EXPECT_EQ(e->GetFlag(16), 0);
   EXPECT_EQ(Styles().size(), Text().size());
   EXPECT_EQ(std::string(win_app->label()), "Quarzwerk - " + tmp / "blink.asm");

@@ -24,7 +24,8 @@ struct Geometry {
 }  // namespace
 
 TEST(MainWindow, WidgetTreeAfterStartUp) {
-  StartApp();
+  // The first case of the binary: the window it builds is the one StartApp() shows later.
+  BuildMainWindow();
   const Geometry rows[] = {
       {"menu bar", mmenu, 0, 0, 940, 25, nullptr},
       {"tool-bar frame", etb->parent(), 0, 25, 33, 532, nullptr},
