@@ -7,6 +7,7 @@
 #include "app/app.h"
 #include "commands/commands.h"
 #include "editor/MyEdi.h"
+#include "support/fake_dialogs.h"
 #include "support/gui.h"
 
 namespace {
@@ -116,10 +117,19 @@ TEST_F(EditCommands, PasteReachesAnotherDocument) {
 }
 
 TEST_F(EditCommands, WithoutDocumentNothingHappens) {
+  Fl::copy("keep", 4, 1);
+  FakeDialogs dialogs;
   cb_Auss(nullptr, nullptr);
   cb_Kopieren(nullptr, nullptr);
   cb_Einf(nullptr, nullptr);
   cb_Rueckg(nullptr, nullptr);
   cb_Wiederherstellen(nullptr, nullptr);
-  EXPECT_EQ(tbs->children(), 0);
+  EXPECT_EQ(ae, nullptr);
+  EXPECT_TRUE(dialogs.shown.empty());
+  // Cut and copy left the clipboard alone: the first document pastes what was there.
+  MyEdi* e = Doc("p.asm", "");
+  Fl::focus(e);
+  cb_Einf(nullptr, nullptr);
+  Pump();
+  EXPECT_EQ(Text(), "keep");
 }

@@ -2,19 +2,24 @@
 // and the tab switch.
 #include <FL/Fl.H>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/app.h"
+#include "commands/commands.h"
 #include "editor/MyEdi.h"
+#include "support/fake_dialogs.h"
 #include "support/gui.h"
 
 TEST(EditorFlags, SetAndGet) {
   StartApp();
   TempDir tmp;
-  MyEdi* e = OpenTab(tmp / "a.asm");
-  // A new editor: only flag 8.
+  WriteFile(tmp / "a.txt", "");
+  MyEdi* e = OpenTab(tmp / "a.txt");
+  // A new editor of a plain text: only flag 8.
   EXPECT_EQ(e->GetFlag(8), 1);
   EXPECT_EQ(e->GetFlag(3), 0);
   EXPECT_EQ(e->GetFlag(4), 0);
@@ -59,7 +64,7 @@ TEST(Editor, NewTabTakesPathLoadsFileAndIsNotModified) {
   MyEdi* e = OpenTab(tmp / "blink.asm");
   EXPECT_EQ(Text(), "mov a,#1\n");
   EXPECT_STREQ(e->FPath, (tmp / "blink.asm").c_str());
-  EXPECT_STREQ(e->FName, "");
+  EXPECT_STREQ(e->FName, "blink");  // Open sets the base name
   EXPECT_EQ(e->GetFlag(16), 0);
   EXPECT_EQ(Styles().size(), Text().size());
   EXPECT_EQ(std::string(win_app->label()), "Quarzwerk - " + tmp / "blink.asm");
@@ -80,10 +85,14 @@ TEST(Editor, NewTabTakesPathLoadsFileAndIsNotModified) {
   EXPECT_EQ(e->buffer(), txtbuf);
   EXPECT_EQ(e->GetStilbuf(), stlbuf);
 
-  // An unreadable path (here a directory) gives an empty document.
-  MyEdi* d = OpenTab(tmp.path());
-  EXPECT_EQ(Text(), "");
-  EXPECT_EQ(d->GetFlag(16), 0);
+  // A folder is refused and the active document stays.
+  FakeDialogs refusal;
+  refusal.files.push_back(tmp.path());
+  cb_Oeffnen(nullptr, nullptr);
+  EXPECT_EQ(refusal.Texts("message"),
+            std::vector<std::string>{"--" + tmp.path() + "-- ist ein Ordner und wird nicht geöffnet."});
+  EXPECT_EQ(ae, e);
+  EXPECT_EQ(tbs->children(), 1);
 }
 
 TEST(Editor, EditsMarkModifiedAndTurnSelectedLabelRed) {
@@ -113,6 +122,8 @@ TEST(Editor, EditsMarkModifiedAndTurnSelectedLabelRed) {
 TEST(Editor, UnselectedTabsShowColour24EvenWhenModified) {
   StartApp();
   TempDir tmp;
+  WriteFile(tmp / "one.asm", "");
+  WriteFile(tmp / "two.asm", "");
   MyEdi* first = OpenTab(tmp / "one.asm");
   txtbuf->insert(0, "nop\n");
   ASSERT_EQ(first->GetFlag(16), 1);
@@ -221,16 +232,15 @@ TEST(Tabs, SwitchMovesActiveDocumentTitleAndStatus) {
 TEST(Tabs, LabelAfterSwitchIsNamePartOfPath) {
   StartApp();
   TempDir tmp;
-  MyEdi* d = OpenTab(tmp.path());          // a directory: its last component
-  MyEdi* s = OpenTab(tmp.path() + "/");    // ends in '/': empty label
+  ASSERT_EQ(mkdir((tmp / "sub").c_str(), 0700), 0);
+  WriteFile(tmp / "sub/k&m.c", "");
+  WriteFile(tmp / "x.asm", "");
+  MyEdi* d = OpenTab(tmp / "sub/k&m.c");
   OpenTab(tmp / "x.asm");
+  d->copy_label("anders");
   tbs->value(d);
   cb_tbs(tbs, nullptr);
-  std::string last = tmp.path().substr(tmp.path().rfind('/') + 1);
-  EXPECT_EQ(std::string(d->label()), last);
-  tbs->value(s);
-  cb_tbs(tbs, nullptr);
-  EXPECT_STREQ(s->label(), "");
+  EXPECT_STREQ(d->label(), "k&m.c");
 }
 
 TEST(Tabs, GetFNameGivesDirectory) {
@@ -258,6 +268,7 @@ TEST(Tabs, NewEditorTakesEnlargedWindowSize) {
   win_app->size(1000, 700);
   Pump();
   TempDir tmp;
+  WriteFile(tmp / "x.asm", "");
   MyEdi* e = OpenTab(tmp / "x.asm");
   EXPECT_EQ(e->w(), 970);
   EXPECT_EQ(e->h(), 624);

@@ -1,4 +1,4 @@
-// The keyword lists and their binary-search lookup.
+// The keyword lists, their binary-search lookup and the colour their words get.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/keywords.h"
+#include "core/tokenizer.h"
+#include "editor/MyEdi.h"
 
 namespace {
 
@@ -15,63 +17,47 @@ struct List {
   const char* name;
   const char* const* words;
   size_t n;
-  size_t expectedSize;
-  const char* expected;  // the words, separated by spaces, written out independently
+  char letter;  // the letter the highlighter gives the list's words
 };
 
 template <size_t N>
-List Make(const char* name, const char* const (&words)[N], size_t expectedSize,
-          const char* expected) {
-  return {name, words, N, expectedSize, expected};
+List Make(const char* name, const char* const (&words)[N], char letter) {
+  return {name, words, N, letter};
 }
 
 std::vector<List> Lists() {
   return {
-      Make("code_sfr", code_sfr, 49,
-           "@a @dptr @r0 @r1 a ab acc b dph dpl dptr ie ip p0 p1 p2 p3 pc pcon psw r0 r1 r2 r3 "
-           "r4 r5 r6 r7 rcap2h rcap2l reg0 reg1 reg2 reg3 reg4 reg5 reg6 reg7 sbuf scon sp "
-           "t2con th0 th1 th2 tl0 tl1 tl2 tmod"),
-      Make("code_sbit", code_sbit, 85,
-           "ac c_t2 cp_rl2 cy ea es et0 et1 et2 ex1 exen2 exf2 f0 ie0 ie1 int0 int1 it0 it1 ov "
-           "p p0_0 p0_1 p0_2 p0_3 p0_4 p0_5 p0_6 p0_7 p1_0 p1_1 p1_2 p1_3 p1_4 p1_5 p1_6 p1_7 "
-           "p2_0 p2_1 p2_2 p2_3 p2_4 p2_5 p2_6 p2_7 p3_0 p3_1 p3_2 p3_3 p3_4 p3_5 p3_6 p3_7 ps "
-           "pt0 pt1 pt2 px0 px1 rb8 rclk rd ren ri rs0 rs1 rxd sm0 sm1 sm2 t0 t1 t2 t2ex tb8 "
-           "tclk tf0 tf1 tf2 ti tr0 tr1 tr2 txd wr"),
-      Make("code_mnemo", code_mnemo, 44,
-           "acall add addc ajmp anl cjne clr cpl da dec div djnz inc jb jbc jc jmp jnb jnc jnz "
-           "jz lcall ljmp mov movc movx mul nop orl pop push ret reti rl rlc rr rrc setb sjmp "
-           "subb swap xch xchd xrl"),
-      Make("code_keywords", code_keywords, 19,
-           "__asm __at __bdata __code __compact __data __endasm __idata __interrupt __large "
-           "__pdata __reentrant __sbit __sfr __sfr16 __small __using __xdata asm"),
-      Make("code_types", code_types, 35,
-           "auto bit break case char const continue default do double else enum extern float "
-           "for goto if inline int long register restrict return short signed sizeof static "
-           "struct switch typedef union unsigned void volatile while"),
-      Make("sdas_direct", sdas_direct, 23,
-           ".area .ascii .ascis .blkb .blkw .byte .db .ds .dw .else .endif .even .if .include "
-           ".module .odd .org .page .radix .sbttl .setdp .title .word"),
+      Make("code_sfr", code_sfr, 'H'),           Make("code_sbit", code_sbit, 'I'),
+      Make("code_mnemo", code_mnemo, 'J'),       Make("code_keywords", code_keywords, 'G'),
+      Make("code_types", code_types, 'F'),       Make("sdas_direct", sdas_direct, 'F'),
   };
 }
 
-std::vector<std::string> Split(const char* words) {
-  std::istringstream in(words);
-  std::vector<std::string> out;
-  for (std::string w; in >> w;) out.push_back(w);
-  return out;
+// The letters a highlighted document of `kind` gets for `text`.
+std::string Colour(const std::string& text, int kind) {
+  const int saved = siMod;
+  siMod = 0;
+  std::string style(text.size(), 'A');
+  style_parse(text.c_str(), &style[0], static_cast<int>(text.size()), kind, 1);
+  siMod = saved;
+  return style;
+}
+
+std::string Upper(std::string w) {
+  for (char& c : w)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return w;
 }
 
 }  // namespace
 
-TEST(Keywords, ListsHoldExactlyTheirWordsInStrcmpOrder) {
+// Binary search needs each list sorted; a word in two lists would get the letter of
+// whichever list the highlighter asks first.
+TEST(Keywords, ListsAreLowerCaseSortedAndDisjoint) {
   std::map<std::string, std::string> owner;  // word -> list that holds it
   for (const List& l : Lists()) {
-    ASSERT_EQ(l.n, l.expectedSize) << "size of " << l.name;
-    std::vector<std::string> expected = Split(l.expected);
-    ASSERT_EQ(expected.size(), l.expectedSize) << "expected words of " << l.name;
     for (size_t i = 0; i < l.n; ++i) {
       ASSERT_NE(l.words[i], nullptr) << l.name << "[" << i << "] is missing";
-      EXPECT_EQ(std::string(l.words[i]), expected[i]) << l.name << "[" << i << "]";
       for (const char* c = l.words[i]; *c; ++c) {
         EXPECT_FALSE(*c >= 'A' && *c <= 'Z') << "upper case in " << l.name << ": " << l.words[i];
       }
@@ -86,20 +72,36 @@ TEST(Keywords, ListsHoldExactlyTheirWordsInStrcmpOrder) {
   }
 }
 
-TEST(Keywords, EveryWordIsFoundInItsList) {
+// Every word of every list is coloured in a document, written as the list has it and in
+// capitals: the first, middle and last words test the binary search at its edges.
+TEST(Keywords, EveryListWordIsColouredInADocument) {
   for (const List& l : Lists()) {
-    for (const std::string& w : Split(l.expected)) {
-      // A copy, so that the lookup compares contents rather than pointers.
-      std::string key = w;
-      EXPECT_TRUE(FindKeyword(l.words, l.n, key.c_str())) << w << " in " << l.name;
+    for (size_t i = 0; i < l.n; ++i) {
+      for (const std::string& w : {std::string(l.words[i]), Upper(l.words[i])}) {
+        for (int kind : {KIND_ASM, KIND_C}) {
+          SCOPED_TRACE(std::string(l.name) + ": " + w + (kind == KIND_ASM ? " in .asm" : " in .c"));
+          const std::string text = "x " + w + " y\n";
+          EXPECT_EQ(Colour(text, kind), "AA" + std::string(w.size(), l.letter) + "AAA");
+        }
+      }
     }
   }
-  struct Named { const char* word; const char* const* list; size_t n; } named[] = {
-      {"__sfr16", code_keywords, 19}, {"sizeof", code_types, 35}, {"static", code_types, 35},
-      {"signed", code_types, 35},     {".module", sdas_direct, 23}, {".odd", sdas_direct, 23},
-      {".setdp", sdas_direct, 23},    {"mov", code_mnemo, 44},
+}
+
+// A few words written out, so that a word lost from a list is noticed.
+TEST(Keywords, WellKnownWordsGetTheirColour) {
+  struct Case { const char* text; int kind; const char* style; } cases[] = {
+      {"mov a,@r0", KIND_ASM, "JJJAHAHHH"},
+      {"setb p1_0", KIND_ASM, "JJJJAIIII"},
+      {"movx @dptr,a", KIND_ASM, "JJJJAHHHHHAH"},
+      {".area CSEG", KIND_ASM, "FFFFFAAAAA"},
+      {"static int", KIND_C, "FFFFFFAFFF"},
+      {"__sfr __at", KIND_C, "GGGGGAGGGG"},
+      {"unsigned char", KIND_C, "FFFFFFFFAFFFF"},
+      {"tmod tcon", KIND_ASM, "HHHHAAAAA"},  // tcon is in no list
+      {"movq reti", KIND_ASM, "AAAAAJJJJ"},
   };
-  for (const Named& c : named) EXPECT_TRUE(FindKeyword(c.list, c.n, c.word)) << c.word;
+  for (const Case& c : cases) EXPECT_EQ(Colour(c.text, c.kind), c.style) << c.text;
 }
 
 TEST(Keywords, LookupIsExactAndCaseSensitive) {

@@ -24,6 +24,7 @@ struct Geometry {
 }  // namespace
 
 TEST(MainWindow, WidgetTreeAfterStartUp) {
+  // The first case of the binary: the window it builds is the one StartApp() shows later.
   BuildMainWindow();
   const Geometry rows[] = {
       {"menu bar", mmenu, 0, 0, 940, 25, nullptr},
@@ -106,8 +107,9 @@ TEST(MainWindow, StartDirectoryTooLongLeavesFilenameEmpty) {
   }
   char cwd[PATH_MAX];
   ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  StartApp();
   ASSERT_EQ(chdir(deep.c_str()), 0);
-  BuildMainWindow();
+  SetStartDirectory();  // what start-up does in that folder
   EXPECT_STREQ(filename, "");
   EXPECT_STREQ(win_app->label(), "Quarzwerk - ");
   ASSERT_EQ(chdir(cwd), 0);

@@ -551,27 +551,51 @@ TEST_F(Upkeep, MenuToggleRebuildsAndKeepsBookmarks) {
   EXPECT_NE(Styles().find('C'), std::string::npos);
 }
 
-TEST_F(Upkeep, TabSwitchRestylesGarbledLettersAndRemarksBookmarks) {
+TEST_F(Upkeep, TabSwitchKeepsLettersCurrentAndRemarksBookmarks) {
   MyEdi* a = Open("a.asm", "mov a,#1 ; one\nnop\n");
   ae->insert_position(4);
   cb_LZToggle(nullptr, nullptr);
-  const std::string want_a = WithBookmarks(FreshOfActive(), a);
-  ASSERT_EQ(Styles(), want_a);
-  stlbuf->text(std::string(Text().size(), 'N').c_str());
-
+  ae->insert_position(0);
+  Type("/* open\n");  // leaves a block comment open in a's styling
   MyEdi* b = Open("b.c", "int x; // two\n");
-  const std::string want_b = FreshOfActive();
-  stlbuf->text(std::string(Text().size(), 'L').c_str());
-
+  ae->insert_position(0);
+  Type("x /* ");
   tbs->value(a);
   cb_tbs(tbs, nullptr);
   ASSERT_EQ(ae, a);
-  EXPECT_EQ(Styles(), want_a);
+  ASSERT_EQ(a->vLZArr.size(), 1u);
+  const int mark = a->vLZArr[0].iPos;
+  EXPECT_EQ(Styles(), WithBookmarks(FreshOfActive(), a)) << "after switching to a";
+  PutLetter(mark, 'J');  // the bookmark's cell loses its mark behind the program's back
 
   tbs->value(b);
   cb_tbs(tbs, nullptr);
   ASSERT_EQ(ae, b);
-  EXPECT_EQ(Styles(), want_b);
+  EXPECT_EQ(Styles(), WithBookmarks(FreshOfActive(), b)) << "after switching to b";
+  Type("*/");
+  EXPECT_EQ(Styles(), WithBookmarks(FreshOfActive(), b)) << "typed in b";
+
+  tbs->value(a);
+  cb_tbs(tbs, nullptr);
+  ASSERT_EQ(ae, a);
+  EXPECT_EQ(Styles()[mark], 'B') << "the switch marks the bookmark again";
+  EXPECT_EQ(Styles(), WithBookmarks(FreshOfActive(), a)) << "back in a";
+}
+
+// Through the real handlers: after "Schl&ießen" the document that becomes active shows
+// its bookmarks in cyan, as after a tab switch.
+TEST_F(Upkeep, ClosingATabRemarksTheBookmarksOfTheNextDocument) {
+  MyEdi* a = Open("a.asm", "mov a,#1\nnop\n");
+  ae->insert_position(9);
+  cb_LZToggle(nullptr, nullptr);
+  ASSERT_EQ(Styles()[9], 'B');
+  PutLetter(9, 'H');  // the mark went while another document was in front
+  Open("b.asm", "nop\n");
+  cb_Schl(nullptr, nullptr);
+  ASSERT_EQ(ae, a);
+  EXPECT_TRUE(dialogs.Texts("message").empty());
+  EXPECT_EQ(Styles()[9], 'B');
+  EXPECT_EQ(Styles(), WithBookmarks(FreshOfActive(), a));
 }
 
 TEST_F(Upkeep, RebuildStartsOutsideACommentLeftOpenByAnotherDocument) {

@@ -55,7 +55,7 @@ TEST(RealWindowColours, StyleLettersAreDrawnInTheirTableColours) {
   ASSERT_EQ(e->GetFlag(EF_HIGHLIGHT), 1);
   // Keep the cursor and any selection away from the measured line.
   e->insert_position(txtbuf->length());
-  for (int i = 0; i < 20 && (win_app->damage() || !e->visible_r()); ++i) Pump(0.1);
+  PumpUntil([&] { return !win_app->damage() && e->visible_r(); }, 2);
   Pump(0.3);
 
   const Word words[] = {
@@ -182,9 +182,9 @@ TEST(RealWindowColours, TypedBlockCommentColoursTheLinesAfterItAndItsCloserGives
   auto TypeAt = [&](int pos, const char* keys, const std::string& want) {
     e->insert_position(pos);
     Xdo(std::string("type --delay 20 '") + keys + "'");
-    for (int i = 0; i < 100 && Text() != want; ++i) Pump(0.05);
+    PumpUntil([&] { return Text() == want; });
     ASSERT_EQ(Text(), want) << "the keys did not reach the program";
-    for (int i = 0; i < 20 && win_app->damage(); ++i) Pump(0.05);
+    PumpUntil([] { return !win_app->damage(); }, 1);
     Pump(0.2);
   };
   std::vector<std::string> problems;

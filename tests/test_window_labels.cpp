@@ -68,10 +68,9 @@ TEST(RealWindowLabels, FileNamesAreShownLiterally) {
   std::vector<MyEdi*> editors;
   for (const std::string& n : names) {
     editors.push_back(dialogs.OpenFile(tmp / n, "nop\n"));
-    Pump(0.1);
     SCOPED_TRACE(n);
     EXPECT_STREQ(editors.back()->label(), n.c_str());
-    for (int i = 0; i < 20 && WindowName() != "Quarzwerk - " + tmp / n; ++i) Pump(0.1);
+    PumpUntil([&] { return WindowName() == "Quarzwerk - " + tmp / n; }, 2);
     EXPECT_EQ(WindowName(), "Quarzwerk - " + tmp / n);
   }
   Pump(0.3);

@@ -37,16 +37,6 @@ std::string Repeat(const std::string& s, size_t bytes) {
   return r.substr(0, bytes);
 }
 
-// Runs the event loop until `done` holds or `seconds` have passed.
-bool PumpUntil(const std::function<bool()>& done, double seconds) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    Fl::wait(0.05);
-  }
-  return true;
-}
-
 // Dark pixels in the text area of the editor: its text is drawn.
 int InkInView(MyEdi* e) {
   Shot shot = Grab(fl_xid(win_app));

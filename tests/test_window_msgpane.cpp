@@ -47,7 +47,7 @@ class PaneWindow : public ::testing::Test {
     pane->Line(RunStream::Out, "p.c:1: error 1: a place on standard output");      // 3
     pane->Line(RunStream::Err, "q.c:2: warning 3: a place on standard error");     // 4
     pane->Flush();
-    for (int i = 0; i < 20 && (win->damage() || !pane->visible_r()); ++i) Pump(0.1);
+    PumpUntil([&] { return !win->damage() && pane->visible_r(); }, 2);
     Pump(0.3);
   }
 

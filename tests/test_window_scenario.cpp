@@ -48,13 +48,7 @@ bool Contains(const std::vector<unsigned long>& ids, unsigned long id) {
   return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
-bool Poll(double seconds, const std::function<bool()>& done) {
-  for (double t = 0; t < seconds; t += 0.05) {
-    if (done()) return true;
-    usleep(50000);
-  }
-  return done();
-}
+bool Poll(double seconds, const std::function<bool()>& done) { return WaitUntil(done, seconds); }
 
 std::string WindowName(unsigned long id) {
   std::string out = Xdo("getwindowname " + Id(id));
@@ -79,11 +73,11 @@ unsigned long WaitForNewWindow(const std::vector<unsigned long>& before, double 
   return found;
 }
 
-// A mapped top-level window of the program other than the main window: a dialog.
-unsigned long WaitForDialog(unsigned long main, double seconds) {
+// A mapped window of the program other than the main window: a dialog.
+unsigned long WaitForDialog(Child& app, unsigned long main, double seconds) {
   unsigned long found = 0;
   Poll(seconds, [&] {
-    for (unsigned long id : Ids(Xdo("search --onlyvisible --class Quarzwerk")))
+    for (unsigned long id : app.Windows())
       if (id != main) return (found = id) != 0;
     return false;
   });
@@ -224,7 +218,7 @@ class RealWindowScenario : public ::testing::Test {
   ::testing::AssertionResult OpenWithChooser(const std::string& path) {
     Focus(win);
     Key("ctrl+o");
-    unsigned long chooser = WaitForWindow("^Datei oeffnen$", 10);
+    unsigned long chooser = app->WaitForWindow("^Datei oeffnen$", 10);
     if (!chooser) return ::testing::AssertionFailure() << "Ctrl+O showed no chooser \"Datei oeffnen\"";
     const bool gtk = RoleOf(chooser) == "GtkFileChooserDialog";
     for (int attempt = 0; attempt < 3 && Contains(VisibleWindows(), chooser); ++attempt) {
@@ -284,6 +278,7 @@ class RealWindowScenario : public ::testing::Test {
   }
 
   Display* keep_display = nullptr;
+  Child* app = nullptr;  // the program under test, once started
   TempDir tmp{"qw-scenario"};
   std::string dir;
   unsigned long win = 0;
@@ -302,10 +297,11 @@ TEST_F(RealWindowScenario, EditBuildAndQuitThroughKeyboardMouseAndDialogs) {
   WriteFile(c_path, c_text);
   WriteFile(dir + "/makefile", ReadFile(kData + "fnm.mk"));
 
-  Child app(QW_BINARY_DIR "/quarzwerk", dir);
+  Child program(QW_BINARY_DIR "/quarzwerk", dir);
+  app = &program;
   {
     Step step("1-start");
-    win = WaitForWindow("^Quarzwerk - ", 20);
+    win = program.WaitForWindow("^Quarzwerk - ", 20);
     ASSERT_NE(win, 0u) << "the main window did not appear";
     EXPECT_EQ(WindowName(win), kTitle);
   }
@@ -396,7 +392,7 @@ TEST_F(RealWindowScenario, EditBuildAndQuitThroughKeyboardMouseAndDialogs) {
   {
     Step step("5-search");
     Key("ctrl+f");
-    unsigned long dialog = WaitForDialog(win, 5);
+    unsigned long dialog = WaitForDialog(program, win, 5);
     ASSERT_NE(dialog, 0u) << "Ctrl+F showed no \"Search String:\" dialog";
     Focus(dialog);
     Type("NOTE");  // the search ignores case
@@ -450,7 +446,7 @@ TEST_F(RealWindowScenario, EditBuildAndQuitThroughKeyboardMouseAndDialogs) {
     Key("ctrl+End");
     Type("/* built */");
     Key("ctrl+w");
-    unsigned long prompt = WaitForDialog(win, 5);
+    unsigned long prompt = WaitForDialog(program, win, 5);
     ASSERT_NE(prompt, 0u) << "Ctrl+W on a modified tab showed no save prompt";
     Focus(prompt);
     Key("Return");  // "Ja" is the prompt's return button
@@ -466,12 +462,12 @@ TEST_F(RealWindowScenario, EditBuildAndQuitThroughKeyboardMouseAndDialogs) {
     Key("ctrl+End");
     Type("; not kept");
     ASSERT_TRUE(ChooseMenu("alt+d", "b")) << "Datei / Beenden";
-    unsigned long prompt = WaitForDialog(win, 5);
+    unsigned long prompt = WaitForDialog(program, win, 5);
     ASSERT_NE(prompt, 0u) << "quitting with a modified document showed no save prompt";
     // "Nein" is the rightmost button, its right edge 10 pixels inside the dialog.
     Size s = SizeOf(prompt);
     Click(prompt, s.w - 18, s.h - 22);
-    EXPECT_EQ(app.Wait(15), 0) << "the program did not end with status 0";
+    EXPECT_EQ(program.Wait(15), 0) << "the program did not end with status 0";
     EXPECT_EQ(ReadFile(asm_path), saved_asm) << "answering Nein must leave blink.asm as saved";
     EXPECT_EQ(ReadFile(c_path), closed_c);
     EXPECT_EQ(ReadFile(dir + "/made.txt"), "built main\n");

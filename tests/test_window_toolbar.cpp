@@ -11,11 +11,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 
 #include "support/gui.h"
+#include "support/x11.h"
 
 namespace {
 
@@ -37,13 +39,7 @@ void Sleep(double seconds) {
 }
 
 // Polls `ok` until it holds or `seconds` have passed.
-bool WaitFor(const std::function<bool()>& ok, double seconds) {
-  for (double t = 0; t < seconds; t += 0.1) {
-    if (ok()) return true;
-    Sleep(0.1);
-  }
-  return ok();
-}
+bool WaitFor(const std::function<bool()>& ok, double seconds) { return WaitUntil(ok, seconds, 0.1); }
 
 // Centre of tool-bar button `i` (0-based) in window coordinates.
 int ButtonX() { return 16; }
@@ -74,44 +70,26 @@ class Program {
 
   bool Start() {
     if (dir_.empty()) return false;
-    pid_ = fork();
-    if (pid_ == 0) {
-      if (chdir(dir_.c_str()) != 0) _exit(126);
-      // A home of its own: the file chooser keeps its lists there, not in the user's.
-      setenv("HOME", dir_.c_str(), 1);
-      setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
-      mkdir((dir_ + "/.local").c_str(), 0700);
-      mkdir((dir_ + "/.local/share").c_str(), 0700);
-      std::string log = dir_ + "/quarzwerk.log";
-      if (!freopen(log.c_str(), "w", stdout) || !freopen(log.c_str(), "a", stderr)) _exit(126);
-      std::string bin = QW_BINARY_DIR "/quarzwerk";
-      execl(bin.c_str(), bin.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    return pid_ > 0;
+    // A home of its own: the file chooser keeps its lists there, not in the user's.
+    mkdir((dir_ + "/.local").c_str(), 0700);
+    mkdir((dir_ + "/.local/share").c_str(), 0700);
+    child_.reset(new Child({QW_BINARY_DIR "/quarzwerk"},
+                           Child::Options{dir_, "/dev/null", dir_ + "/quarzwerk.log",
+                                          {{"HOME", dir_}, {"XDG_CONFIG_HOME", dir_}}}));
+    return child_->pid() > 0;
   }
 
-  bool Running() {
-    if (pid_ <= 0) return false;
-    return waitpid(pid_, nullptr, WNOHANG) == 0;
-  }
+  bool Running() { return child_ && child_->Running(); }
 
   void Stop() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    if (!WaitFor([&] { return waitpid(pid_, nullptr, WNOHANG) != 0; }, 5)) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    pid_ = -1;
+    if (child_) child_->Stop();
   }
 
   // First visible window of the program whose title matches `name` (a regular
   // expression), or "" when there is none.
   std::string FindWindow(const std::string& name) {
-    std::ostringstream cmd;
-    cmd << "xdotool search --all --onlyvisible --pid " << pid_ << " --name '" << name << "' 2>/dev/null | head -n 1";
-    return Shell(cmd.str());
+    unsigned long id = child_ ? child_->WaitForWindow(name, 0) : 0;
+    return id ? std::to_string(id) : std::string();
   }
 
   // Keeps the folder and puts a screenshot of the whole screen into it.
@@ -125,7 +103,7 @@ class Program {
 
  private:
   std::string dir_;
-  pid_t pid_ = -1;
+  std::unique_ptr<Child> child_;
   bool keep_ = false;
 };
 

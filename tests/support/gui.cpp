@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -14,16 +15,25 @@
 #include "app/app.h"
 #include "editor/MyEdi.h"
 #include "support/fake_dialogs.h"
+#include "support/harness.h"
 #include "support/x11.h"
 #include "commands/commands.h"
 
 void StartApp() {
+  // One main window per process; a later call starts the case from the state of a
+  // freshly started program.
+  if (win_app) {
+    ResetApp();
+    Pump(0.02);
+    return;
+  }
   ASSERT_NE(getenv("DISPLAY"), nullptr) << "the GUI tests need a display (scripts/test.sh starts Xvfb)";
   ASSERT_TRUE(WaitForDisplay(10)) << "cannot connect to display " << getenv("DISPLAY");
   BuildMainWindow();
   char arg0[] = "quarzwerk";
   char* argv[] = {arg0, nullptr};
   win_app->show(1, argv);
+  RememberStartState();
   Pump(0.2);
 }
 
@@ -36,6 +46,17 @@ void Pump(double seconds) {
     until -= 0.01;
   }
   Fl::flush();
+}
+
+bool PumpUntil(const std::function<bool()>& done, double seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  Fl::flush();
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    Fl::wait(0.01);
+    Fl::flush();
+  }
+  return true;
 }
 
 TempDir::TempDir(const char* name_part) {

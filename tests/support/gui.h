@@ -1,13 +1,18 @@
 // Test helpers: the real main window under the test display, temporary folders, files.
 #pragma once
+#include <functional>
 #include <string>
 
 class MyEdi;
 
-// Builds the main window and shows it, as start-up does. Once per process.
+// Builds the main window and shows it, as start-up does; the window is built once per
+// process, a later call resets the program to its start-up state (ResetApp()).
 void StartApp();
 // Lets the toolkit process pending events and redraws (a few rounds).
 void Pump(double seconds = 0.05);
+// Lets the toolkit process events until `done` holds or `seconds` have passed; returns
+// its last answer.
+bool PumpUntil(const std::function<bool()>& done, double seconds = 5);
 
 // A fresh temporary folder, removed with everything in it when the object goes.
 class TempDir {

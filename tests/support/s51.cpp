@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "support/gui.h"
+#include "support/x11.h"
 
 bool S51Run::SawLevel(int level) const {
   for (int s : samples)
@@ -35,11 +36,13 @@ S51Run RunInS51(const std::string& hex, int sfr, int bit, int bursts) {
   cmds << "quit\n";
   WriteFile(work / "cmds.txt", cmds.str());
 
-  // -b: no colour codes; -C: run the command file. timeout guards against a simulator
-  // that never returns.
-  const std::string line = "cd '" + work.path() +
-                           "' && timeout 60 s51 -b -C cmds.txt < /dev/null > out.txt 2>&1";
-  r.ran = system(line.c_str()) == 0;
+  // -b: no colour codes; -C: run the command file. A simulator that never returns is
+  // ended after a minute.
+  {
+    Child s51({"s51", "-b", "-C", "cmds.txt"},
+              Child::Options{work.path(), "/dev/null", work / "out.txt", {}});
+    r.ran = s51.Wait(60) == 0;
+  }
   r.output = ReadFile(work / "out.txt");
 
   std::istringstream in(r.output);

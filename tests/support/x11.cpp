@@ -8,9 +8,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
+#include <thread>
 
 int Shot::Count(uint32_t rgb, int x, int y, int cw, int ch) const {
   int n = 0;
@@ -31,14 +36,13 @@ bool Shot::SavePPM(const std::string& path) const {
 }
 
 bool WaitForDisplay(double seconds) {
-  for (double t = 0; t < seconds; t += 0.1) {
-    if (Display* d = XOpenDisplay(nullptr)) {
-      XCloseDisplay(d);
-      return true;
-    }
-    usleep(100000);
-  }
-  return false;
+  return WaitUntil(
+      [] {
+        Display* d = XOpenDisplay(nullptr);
+        if (d) XCloseDisplay(d);
+        return d != nullptr;
+      },
+      seconds, 0.1);
 }
 
 Shot Grab(unsigned long window) {
@@ -95,23 +99,48 @@ void SendCloseRequest(unsigned long window) {
   XCloseDisplay(d);
 }
 
-Child::Child(const std::string& program, const std::string& workdir) {
-  WaitForDisplay(10);
-  pid_ = fork();
-  if (pid_ == 0) {
-    if (chdir(workdir.c_str()) != 0) _exit(127);
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
+bool WaitUntil(const std::function<bool()>& done, double seconds, double step) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::duration<double>(step));
   }
+  return done();
 }
 
-Child::~Child() {
-  if (Running()) {
-    kill(pid_, SIGTERM);
-    if (Wait(3) < 0 && Running()) {
-      kill(pid_, SIGKILL);
-      Wait(3);
-    }
+Child::Child(const std::vector<std::string>& argv, const Options& options) {
+  if (argv.empty()) return;
+  // A program of the display gets one: a busy server may refuse a connection for a moment.
+  if (getenv("DISPLAY")) WaitForDisplay(10);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_ = fork();
+  if (pid_ != 0) return;
+  // In the child: only calls that are safe after fork until exec.
+  if (!options.workdir.empty() && chdir(options.workdir.c_str()) != 0) _exit(126);
+  for (const auto& kv : options.env) setenv(kv.first.c_str(), kv.second.c_str(), 1);
+  int in = open(options.input.c_str(), O_RDONLY);
+  if (in < 0 || dup2(in, 0) < 0) _exit(126);
+  if (!options.output.empty()) {
+    int out = open(options.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (out < 0 || dup2(out, 1) < 0 || dup2(out, 2) < 0) _exit(126);
+  }
+  execvp(args[0], args.data());
+  _exit(127);
+}
+
+Child::Child(const std::string& program, const std::string& workdir)
+    : Child(std::vector<std::string>{program}, Options{workdir, "/dev/null", "", {}}) {}
+
+Child::~Child() { Stop(); }
+
+void Child::Stop() {
+  if (!Running()) return;
+  kill(pid_, SIGTERM);
+  if (Wait(3) < 0 && Running()) {
+    kill(pid_, SIGKILL);
+    Wait(3);
   }
 }
 
@@ -127,19 +156,26 @@ bool Child::Running() {
 }
 
 int Child::Wait(double seconds) {
-  for (double t = 0; t < seconds; t += 0.05) {
-    if (!Running()) return status_;
-    usleep(50000);
-  }
+  WaitUntil([&] { return !Running(); }, seconds, 0.02);
   return Running() ? -1 : status_;
 }
 
-unsigned long WaitForWindow(const std::string& name_regex, double seconds) {
-  for (double t = 0; t < seconds; t += 0.1) {
-    std::string out = Xdo("search --onlyvisible --name '" + name_regex + "'");
-    unsigned long id = strtoul(out.c_str(), nullptr, 10);
-    if (id) return id;
-    usleep(100000);
-  }
-  return 0;
+std::vector<unsigned long> Child::Windows() {
+  std::vector<unsigned long> ids;
+  std::istringstream in(Xdo("search --all --onlyvisible --pid " + std::to_string(pid_)));
+  for (unsigned long id; in >> id;) ids.push_back(id);
+  return ids;
+}
+
+unsigned long Child::WaitForWindow(const std::string& name_regex, double seconds) {
+  unsigned long id = 0;
+  WaitUntil(
+      [&] {
+        std::string out = Xdo("search --all --onlyvisible --pid " + std::to_string(pid_) +
+                              " --name '" + name_regex + "'");
+        id = strtoul(out.c_str(), nullptr, 10);
+        return id != 0;
+      },
+      seconds, 0.1);
+  return id;
 }
