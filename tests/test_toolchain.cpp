@@ -48,16 +48,6 @@ std::set<std::string> Listing(const std::string& dir) {
   return names;
 }
 
-// Runs the event loop until `done` holds or `seconds` have passed; whether it holds.
-bool PumpUntil(const std::function<bool()>& done, double seconds) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    Fl::wait(0.01);
-  }
-  return true;
-}
-
 // Calls a tool command and lets the event loop run until the tool has ended.
 void RunTool(void (*command)(Fl_Widget*, void*)) {
   command(nullptr, nullptr);

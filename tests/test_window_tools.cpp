@@ -20,15 +20,6 @@
 
 namespace {
 
-bool PumpUntil(const std::function<bool()>& done, double seconds) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    Fl::wait(0.01);
-  }
-  return true;
-}
-
 void Key(const std::string& keys) {
   Xdo("windowfocus --sync " + std::to_string(fl_xid(win_app)));
   Xdo("key " + keys);
