@@ -94,6 +94,7 @@ bool SaveDocumentAs(MyEdi* e) {
   std::string path;
   if (!ChoosePath("Datei speichern", DLG_SAVE_FILE | DLG_CONFIRM_REPLACE, path)) return false;
   if (!WriteDocument(e, path.c_str())) return false;
+  NoteRecentFile(path);
   CopyPath(e->FPath, path);
   e->copy_label(fl_filename_name(e->FPath));
   e->bUnnamed = false;
@@ -117,6 +118,7 @@ bool SaveDocument(MyEdi* e) {
                  e->FPath) != 1)
     return false;
   if (!WriteDocument(e, e->FPath)) return false;
+  NoteRecentFile(e->FPath);
   MarkSaved(e);
   return true;
 }
@@ -166,19 +168,26 @@ static bool RefuseOpen(ReadResult r, const char* path) {
   return true;
 }
 
-void cb_Oeffnen(Fl_Widget*, void*) {
-  std::string path;
-  if (!ChoosePath("Datei oeffnen", DLG_OPEN_FILE, path)) return;
+MyEdi* OpenDocument(const std::string& path) {
+  if (!PathFits(path)) return nullptr;
   // Only a regular file read whole becomes a document: an empty tab under the path of
   // something unread would empty the real file on the next save.
   TextFile file;
-  if (RefuseOpen(ReadTextFile(path.c_str(), file), path.c_str())) return;
+  if (RefuseOpen(ReadTextFile(path.c_str(), file), path.c_str())) return nullptr;
   MyEdi* e = NeuEdiTab(fl_filename_name(path.c_str()), path, file);
   if (!e) {
     RefuseOpen(READ_NO_MEMORY, path.c_str());
-    return;
+    return nullptr;
   }
   SetBaseName(e, e->FPath);
+  NoteRecentFile(path);
+  return e;
+}
+
+void cb_Oeffnen(Fl_Widget*, void*) {
+  std::string path;
+  if (!ChoosePath("Datei oeffnen", DLG_OPEN_FILE, path)) return;
+  OpenDocument(path);
 }
 
 void cb_Schl(Fl_Widget*, void*) {
@@ -202,6 +211,7 @@ void cb_Beenden(Fl_Widget*, void*) {
     MyEdi* e = static_cast<MyEdi*>(tbs->child(i));
     if (!PromptSave(e)) return;  // a text that could not be saved keeps the program open
   }
+  SaveSession();
   Fl::hide_all_windows();
   exit(0);
 }

@@ -43,7 +43,7 @@ const Entry kTable[56] = {
     {"&Kopieren", CTRL + 'c', cb_Kopieren, 0, 14},
     {"&Einfügen", CTRL + 'v', cb_Einf, 0, 14},
     {"&Suchen...", CTRL + 'f', cb_such, 0, 14},
-    {"E&rsetzen...", CTRL + 'f', nullptr, OFF, 14},
+    {"E&rsetzen...", CTRL + 'h', cb_Ersetzen, 0, 14},
     {"Rueckgä&ngig", CTRL + 'z', cb_Rueckg, 0, 14},
     {"&Wiederherstellen", CTRL + 'y', cb_Wiederherstellen, 0, 14},
     {"&Uebersetzen", 0, cb_Uebersetzen, 0, 14},
@@ -55,9 +55,9 @@ const Entry kTable[56] = {
     {nullptr, 0, nullptr, 0, 0},
     {"&Einstellungen", 0, nullptr, SUB, 14},
     {"Syntaxhighligth", 0, menu_syntax_cb, TOG, 14},
-    {"Zeilennummern", 0, nullptr, OFF | TOG | ON, 14},
+    {"Zeilennummern", 0, cb_Zeilennummern, TOG | ON, 14},
     {"Intel-Hex", 0, nullptr, OFF | TOG, 14},
-    {"&Zu Zeile", 0, nullptr, OFF | HIDE, 14},
+    {"&Zu Zeile", CTRL + 'g', cb_ZuZeile, 0, 14},
     {"&Sonstiges", 0, nullptr, OFF | HIDE, 14},
     {nullptr, 0, nullptr, 0, 0},
     {"&Funktionen", 0, nullptr, SUB, 14},
@@ -65,19 +65,19 @@ const Entry kTable[56] = {
     {"&Rückwärts", CTRL + SHIFT + 'r', cb_Zur, 0, 14},
     {"&Vorwärts", CTRL + SHIFT + 'v', cb_Vorw, 0, 14},
     {"&Umschalten", CTRL + 't', cb_LZToggle, 0, 14},
-    {"&Liste", 0, nullptr, OFF, 14},
+    {"&Liste", 0, cb_LZListe, 0, 14},
     {"&Alle löschen", 0, cb_LZAll, 0, 14},
     {nullptr, 0, nullptr, 0, 0},
     {"&Schlüsselworte", 0, nullptr, SUB, 14},
-    {"&SFR", 0, nullptr, OFF, 14},
-    {"S&Bit", 0, nullptr, OFF, 14},
-    {"&Mnemonic", 0, nullptr, OFF, 14},
-    {"&C-Keyword", 0, nullptr, OFF, 14},
-    {"&Direktive", 0, nullptr, OFF, 14},
-    {"&ASM-Direktive", 0, nullptr, OFF, 14},
-    {"C-&Types", 0, nullptr, OFF, 14},
-    {"&Variable", 0, nullptr, OFF, 14},
-    {"&Label", 0, nullptr, OFF, 14},
+    {"&SFR", 0, cb_SFR, 0, 14},
+    {"S&Bit", 0, cb_SBit, 0, 14},
+    {"&Mnemonic", 0, cb_Mnemonic, 0, 14},
+    {"&C-Keyword", 0, cb_CKeyword, 0, 14},
+    {"&Direktive", 0, cb_Direktive, 0, 14},
+    {"&ASM-Direktive", 0, cb_AsmDirektive, 0, 14},
+    {"C-&Types", 0, cb_CTypes, 0, 14},
+    {"&Variable", 0, cb_Variable, 0, 14},
+    {"&Label", 0, cb_Label, 0, 14},
     {nullptr, 0, nullptr, 0, 0},
     {nullptr, 0, nullptr, 0, 0},
     {nullptr, 0, nullptr, 0, 0},
@@ -134,7 +134,9 @@ TEST(Menu, ShortcutsReachOnlyActiveVisibleItems) {
     int state, key;
     int expected;  // position in the table, -1 for none
   } cases[] = {
-      {"Ctrl+F runs Suchen, not the inactive Ersetzen", FL_CTRL, 'f', 17},
+      {"Ctrl+F runs Suchen", FL_CTRL, 'f', 17},
+      {"Ctrl+H replaces", FL_CTRL, 'h', 18},
+      {"Ctrl+G goes to a line", FL_CTRL, 'g', 32},
       {"Ctrl+N", FL_CTRL, 'n', 1},
       {"Ctrl+Shift+S is Save as", FL_CTRL | FL_SHIFT, 's', 5},
       {"Ctrl+S is Save", FL_CTRL, 's', 4},
@@ -172,7 +174,7 @@ TEST(Menu, DebugIsGreyedAndHidesNothingElse) {
   ASSERT_NE(debug, nullptr);
   EXPECT_FALSE(debug->active());
   EXPECT_TRUE(debug->visible());
-  for (int i : {6, 7, 8, 9, 32, 33}) {
+  for (int i : {6, 7, 8, 9, 33}) {
     SCOPED_TRACE(menu_mmenu[i].label());
     EXPECT_FALSE(menu_mmenu[i].visible());
   }
