@@ -15,7 +15,7 @@ namespace {
 const char kUsage[] =
     "Aufruf: quarzwerk [OPTION]... [DATEI]...\n"
     "Quelltext-Editor und Build-Oberfläche für 8051-Software mit SDCC.\n"
-    "Jede angegebene DATEI wird in einem eigenen Tab geöffnet, in der gegebenen Reihenfolge.\n"
+    "Jede DATEI öffnet sich in einem eigenen Tab, in der gegebenen Reihenfolge.\n"
     "\n"
     "  --help               diese Hilfe anzeigen und beenden\n"
     "  --version            die Version anzeigen und beenden\n"
@@ -53,6 +53,9 @@ int main(int argc, char** argv) {
   CommandLine cmd = ToolkitCommandLine(argc, argv);
   for (const std::string& word : cmd.unknown)
     std::fprintf(stderr, "quarzwerk: unbekannte Option %s wird übergangen\n", word.c_str());
+  // The command line is read: show() must not read it again and take the files for
+  // unknown options.
+  Fl::args(1, argv);
   KeepSettings(true);
   LoadSession();
   LoadRecentMenu();

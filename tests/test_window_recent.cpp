@@ -145,6 +145,8 @@ TEST(RealWindowRecent, CommandLineFileGoToLineReplaceSaveAndReopenFromRecentFile
     usleep(300000);
     Xdo("key l");  // "&Letzte Dateien..."
     usleep(300000);
+    Xdo("key Right");  // into the submenu: its first, newest entry
+    usleep(200000);
     Xdo("key Return");
     EXPECT_TRUE(Poll(5, [&] { return WindowName(win) == "Quarzwerk - " + file; }))
         << "title: " << WindowName(win);
