@@ -1,17 +1,21 @@
 #include <FL/Fl.H>
+#include <FL/filename.H>
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/app.h"
 #include "app/version.h"
+#include "commands/commands.h"
+#include "commands/toolkit_args.h"
 
 namespace {
 
 const char kUsage[] =
-    "Aufruf: quarzwerk [OPTION]...\n"
+    "Aufruf: quarzwerk [OPTION]... [DATEI]...\n"
     "Quelltext-Editor und Build-Oberfläche für 8051-Software mit SDCC.\n"
-    "Dateien öffnen Sie im Fenster mit \"Datei → Oeffnen...\".\n"
+    "Jede DATEI öffnet sich in einem eigenen Tab, in der gegebenen Reihenfolge.\n"
     "\n"
     "  --help               diese Hilfe anzeigen und beenden\n"
     "  --version            die Version anzeigen und beenden\n"
@@ -45,6 +49,25 @@ bool AnswerInfoOption(int argc, char** argv) {
 int main(int argc, char** argv) {
   if (AnswerInfoOption(argc, argv)) return std::fflush(stdout) == 0 ? 0 : 1;
   BuildMainWindow();
+  // The toolkit takes its options now; what -geometry says wins over the kept window.
+  CommandLine cmd = ToolkitCommandLine(argc, argv);
+  for (const std::string& word : cmd.unknown)
+    std::fprintf(stderr, "quarzwerk: unbekannte Option %s wird übergangen\n", word.c_str());
+  // The command line is read: show() must not read it again and take the files for
+  // unknown options.
+  Fl::args(1, argv);
+  KeepSettings(true);
+  LoadSession();
+  LoadRecentMenu();
+  InstallFindNextKey();
   win_app->show(argc, argv);
+  for (const std::string& file : cmd.files) {
+    char absolute[FL_PATH_MAX];
+    // A name too long for the buffer stays as given; opening reports it.
+    if (file.size() < sizeof absolute - 1 && fl_filename_absolute(absolute, sizeof absolute, file.c_str()))
+      OpenDocument(absolute);
+    else
+      OpenDocument(file);
+  }
   return Fl::run();
 }

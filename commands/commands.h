@@ -13,9 +13,31 @@ void cb_Schl(Fl_Widget*, void*);
 void cb_Speichern(Fl_Widget*, void*);
 void cb_Speichern1(Fl_Widget*, void*);
 void cb_Beenden(Fl_Widget*, void*);
-// Opens the file at `path` in a new tab and activates it, as "&Oeffnen..." does with the
-// path chosen; null, after telling the user why, when it cannot be opened.
+// Opens the file at `path` in a new tab as "&Oeffnen..." does after the chooser, and
+// puts it first in the recent files. A file that cannot be opened is reported (null).
 MyEdi* OpenDocument(const std::string& path);
+
+// Whether settings (recent files, window, line numbers, chooser folder) are written.
+// Start-up switches it on; until then (in tests that do not ask for it) the recent list
+// lives in memory alone and nothing is written.
+void KeepSettings(bool keep);
+bool SettingsKept();
+
+// "&Letzte Dateien...": the recent files, newest first.
+// Reads the kept list and builds the submenu from it.
+void LoadRecentMenu();
+// Puts `path` first in the list (kept at once) and rebuilds the submenu.
+void NoteRecentFile(const std::string& path);
+// Builds the submenu under "&Datei/&Letzte Dateien..." from the list; greyed when empty.
+void RebuildRecentMenu();
+// The recent-file items; the user data is the entry's index in the list. Opens the
+// file or shows its tab; a file that is gone is reported and dropped from the list.
+void cb_LetzteDatei(Fl_Widget*, void*);
+
+// Window place, line-number setting and chooser folder: read before the window is
+// shown, written when the program ends.
+void LoadSession();
+void SaveSession();
 
 // Edit commands
 void cb_Auss(Fl_Widget*, void*);
@@ -35,9 +57,31 @@ void cb_Debug(Fl_Widget*, void*);
 // Search, bookmarks and the highlighting switch
 void cb_such(Fl_Widget*, void*);
 void such2_cb(Fl_Widget*, void*);
+void cb_Ersetzen(Fl_Widget*, void*);
+// F3 anywhere in the main window finds the next occurrence of the last search text
+// (such2_cb); installed once at start-up.
+void InstallFindNextKey();
 void cb_Zur(Fl_Widget*, void*);
 void cb_Vorw(Fl_Widget*, void*);
 void cb_LZToggle(Fl_Widget*, void*);
 void cb_LZAll(Fl_Widget*, void*);
+void cb_LZListe(Fl_Widget*, void*);
+
+// "&Einstellungen": the line-number check box (shows or hides the column in every tab
+// and keeps the choice) and "&Zu Zeile".
+void cb_Zeilennummern(Fl_Widget*, void*);
+void cb_ZuZeile(Fl_Widget*, void*);
+
+// "&Schlüsselworte": keyword lists to insert from, and the label and variable lists of
+// the active document to jump to.
+void cb_SFR(Fl_Widget*, void*);
+void cb_SBit(Fl_Widget*, void*);
+void cb_Mnemonic(Fl_Widget*, void*);
+void cb_CKeyword(Fl_Widget*, void*);
+void cb_Direktive(Fl_Widget*, void*);
+void cb_AsmDirektive(Fl_Widget*, void*);
+void cb_CTypes(Fl_Widget*, void*);
+void cb_Variable(Fl_Widget*, void*);
+void cb_Label(Fl_Widget*, void*);
 // Uses its widget argument as the menu bar that holds the check box.
 void menu_syntax_cb(Fl_Widget*, void*);

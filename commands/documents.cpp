@@ -12,6 +12,7 @@
 #include "core/textfile.h"
 #include "editor/MyEdi.h"
 #include "editor/bookmarks.h"
+#include "editor/linenumbers.h"
 #include "highlight/upkeep.h"
 
 Fl_Double_Window* win_app = nullptr;
@@ -27,6 +28,7 @@ char filename[256];
 char cTitel[280] = "Quarzwerk - ";
 
 const char* const SYNTAX_ITEM_PATH = "&Einstellungen/Syntaxhighligth";
+const char* const LINENUMBERS_ITEM_PATH = "&Einstellungen/Zeilennummern";
 
 namespace {
 
@@ -154,7 +156,6 @@ MyEdi* NeuEdiTab(const char* label, const std::string& path, TextFile& text) {
   e->textfont(4);
   e->textsize(16);
   e->hide();
-  e->linenumber_width(45);
   e->linenumber_format("%04d");
   e->iEncoding = text.encoding;
   e->Stamp = text.stamp;
@@ -165,6 +166,8 @@ MyEdi* NeuEdiTab(const char* label, const std::string& path, TextFile& text) {
   // Before the display attaches itself: runs after the display's own update.
   tb->add_modify_callback(longline_cb, e);
   e->buffer(tb);
+  tb->add_modify_callback(linenumbers_modify_cb, e);
+  ShowLineNumbers(e, LineNumbersOn());
   tb->tab_distance(4);
   e->WrapIfLong(0, tb->length());
   // The letters for the whole text, from the block that is still at hand.
@@ -250,6 +253,18 @@ void SetTabColour() {
 
 void SetSyntaxMark(bool on) {
   Fl_Menu_Item* item = const_cast<Fl_Menu_Item*>(mmenu->find_item(SYNTAX_ITEM_PATH));
+  if (!item) return;
+  if (on) item->set();
+  else item->clear();
+}
+
+bool LineNumbersOn() {
+  const Fl_Menu_Item* item = mmenu ? mmenu->find_item(LINENUMBERS_ITEM_PATH) : nullptr;
+  return !item || item->value();
+}
+
+void SetLineNumbersMark(bool on) {
+  Fl_Menu_Item* item = const_cast<Fl_Menu_Item*>(mmenu->find_item(LINENUMBERS_ITEM_PATH));
   if (!item) return;
   if (on) item->set();
   else item->clear();

@@ -30,6 +30,11 @@ extern char cTitel[280];
 
 // Path of the highlighting check box in the menu bar.
 extern const char* const SYNTAX_ITEM_PATH;
+// Path of the line-number check box; its tick says whether tabs show line numbers.
+extern const char* const LINENUMBERS_ITEM_PATH;
+bool LineNumbersOn();
+// Ticks or unticks the line-number check box (the tabs follow with cb_Zeilennummern).
+void SetLineNumbersMark(bool on);
 
 // Before any document exists `filename` holds the start directory ("" when it cannot be
 // had). Also hooks the editors' status and modified notices to the window.

@@ -95,6 +95,7 @@ bool SaveDocumentAs(MyEdi* e) {
   std::string path;
   if (!ChoosePath("Datei speichern", DLG_SAVE_FILE | DLG_CONFIRM_REPLACE, path)) return false;
   if (!WriteDocument(e, path.c_str())) return false;
+  NoteRecentFile(path);
   CopyPath(e->FPath, path);
   e->copy_label(fl_filename_name(e->FPath));
   e->bUnnamed = false;
@@ -118,6 +119,7 @@ bool SaveDocument(MyEdi* e) {
                  e->FPath) != 1)
     return false;
   if (!WriteDocument(e, e->FPath)) return false;
+  NoteRecentFile(e->FPath);
   MarkSaved(e);
   return true;
 }
@@ -179,6 +181,7 @@ MyEdi* OpenDocument(const std::string& path) {
     return nullptr;
   }
   SetBaseName(e, e->FPath);
+  NoteRecentFile(path);
   return e;
 }
 
@@ -218,6 +221,7 @@ void cb_Beenden(Fl_Widget*, void*) {
     MyEdi* e = static_cast<MyEdi*>(tbs->child(i));
     if (!PromptSave(e)) return;  // a text that could not be saved keeps the program open
   }
+  SaveSession();
   Fl::hide_all_windows();
   exit(0);
 }

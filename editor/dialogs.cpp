@@ -32,11 +32,17 @@ struct FltkDialogs : DialogBackend {
       Fl_Native_File_Chooser::file_exists_message = "Die Datei gibt es schon. Ersetzen?";
       chooser.options(Fl_Native_File_Chooser::SAVEAS_CONFIRM);
     }
+    if (!dlg_chooser_folder().empty()) chooser.directory(dlg_chooser_folder().c_str());
     int r = chooser.show();
     if (r == 0) path = chooser.filename() ? chooser.filename() : "";
     return r;
   }
 };
+
+std::string& ChooserFolder() {
+  static std::string folder;
+  return folder;
+}
 
 FltkDialogs fltk_dialogs;
 DialogBackend* backend = &fltk_dialogs;
@@ -89,5 +95,14 @@ const char* dlg_input(const char* label, const char* deflt) {
 }
 
 int dlg_choose_file(const char* title, int type, std::string& path) {
-  return backend->choose_file(title, type, path);
+  int r = backend->choose_file(title, type, path);
+  if (r == 0) {
+    size_t slash = path.rfind('/');
+    if (slash != std::string::npos) ChooserFolder() = slash ? path.substr(0, slash) : "/";
+  }
+  return r;
 }
+
+void dlg_set_chooser_folder(const std::string& folder) { ChooserFolder() = folder; }
+
+const std::string& dlg_chooser_folder() { return ChooserFolder(); }

@@ -33,6 +33,11 @@ int dlg_choice(const char* fmt, const char* b0, const char* b1, const char* b2, 
 const char* dlg_input(const char* label, const char* deflt);
 int dlg_choose_file(const char* title, int type, std::string& path);
 
+// The folder the file chooser starts in; empty lets the chooser pick. Every file
+// chosen makes its folder the next start folder.
+void dlg_set_chooser_folder(const std::string& folder);
+const std::string& dlg_chooser_folder();
+
 // Sets the toolkit's dialog buttons ("Schließen", "OK", "Abbrechen", "Ja", "Nein") and
 // the texts of its own file chooser to German. Called once at start-up.
 void SetGermanToolkitTexts();

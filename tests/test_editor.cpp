@@ -10,6 +10,7 @@
 
 #include "app/app.h"
 #include "commands/commands.h"
+#include "editor/linenumbers.h"
 #include "editor/MyEdi.h"
 #include "support/fake_dialogs.h"
 #include "support/gui.h"
@@ -79,7 +80,7 @@ TEST(Editor, NewTabTakesPathLoadsFileAndIsNotModified) {
   EXPECT_EQ(e->h(), win_app->h() - 76);
   EXPECT_EQ(e->textfont(), 4);
   EXPECT_EQ(e->textsize(), 16);
-  EXPECT_EQ(e->linenumber_width(), 45);
+  EXPECT_EQ(e->linenumber_width(), LineNumberWidthFor(e, 9999));
   EXPECT_STREQ(e->linenumber_format(), "%04d");
   EXPECT_EQ(txtbuf->tab_distance(), 4);
   EXPECT_EQ(e->buffer(), txtbuf);

@@ -18,7 +18,7 @@ TEST(Install, ProgramDesktopEntryAndIcon) {
 
   std::string desktop = ReadFile(prefix / "share/applications/quarzwerk.desktop");
   for (const char* line : {"[Desktop Entry]\n", "\nType=Application\n", "\nName=Quarzwerk\n",
-                           "\nExec=quarzwerk\n", "\nIcon=quarzwerk\n", "\nTerminal=false\n",
+                           "\nExec=quarzwerk %F\n", "\nIcon=quarzwerk\n", "\nTerminal=false\n",
                            "\nCategories=Development;"}) {
     EXPECT_NE(desktop.find(line), std::string::npos) << "missing: " << line;
   }

@@ -102,7 +102,9 @@ TEST(Menu, ShortcutsReachOnlyActiveVisibleItems) {
     int state, key;
     const char* path;  // null: no item
   } cases[] = {
-      {"Ctrl+F runs Suchen, not the inactive Ersetzen", FL_CTRL, 'f', "&Bearbeiten/&Suchen..."},
+      {"Ctrl+F runs Suchen", FL_CTRL, 'f', "&Bearbeiten/&Suchen..."},
+      {"Ctrl+H replaces", FL_CTRL, 'h', "&Bearbeiten/E&rsetzen..."},
+      {"Ctrl+G goes to a line", FL_CTRL, 'g', "&Einstellungen/&Zu Zeile"},
       {"Ctrl+N", FL_CTRL, 'n', "&Datei/&Neu"},
       {"Ctrl+O", FL_CTRL, 'o', "&Datei/&Oeffnen..."},
       {"Ctrl+W", FL_CTRL, 'w', "&Datei/Schl&ießen"},
@@ -148,10 +150,10 @@ TEST(Menu, DebugIsGreyedAndHidesNothingElse) {
   ASSERT_NE(debug, nullptr);
   EXPECT_FALSE(debug->active());
   EXPECT_TRUE(debug->visible());
-  // The project entries and two settings wait, hidden, for their commands.
+  // The project entries and one setting wait, hidden, for their commands.
   for (const char* path : {"&Datei/P&rojekt öffnen...", "&Datei/Projekt s&chließen...",
                            "&Datei/Letzte Proje&kte...", "&Datei/Neues &Projekt...",
-                           "&Einstellungen/&Zu Zeile", "&Einstellungen/&Sonstiges"}) {
+                           "&Einstellungen/&Sonstiges"}) {
     SCOPED_TRACE(path);
     const Fl_Menu_Item* item = mmenu->find_item(path);
     ASSERT_NE(item, nullptr);

@@ -1,0 +1,75 @@
+// Replace, go to line, the line-number switch, the bookmark list, the keyword, label and
+// variable lists, and F3.
+#include <FL/Fl.H>
+#include <FL/Fl_Menu_Item.H>
+
+#include "commands/commands.h"
+#include "commands/documents.h"
+#include "commands/jump_commands.h"
+#include "commands/keyword_chooser.h"
+#include "commands/replace_dialog.h"
+#include "commands/settings.h"
+#include "editor/MyEdi.h"
+#include "editor/linenumbers.h"
+
+void cb_Ersetzen(Fl_Widget*, void*) {
+  MyEdi* e = ae;
+  AskReplace(e);
+}
+
+namespace {
+
+// F3 reaches the main window as a shortcut that no widget took.
+int FindNextKey(int event) {
+  if (event != FL_SHORTCUT || Fl::event_key() != FL_F + 3) return 0;
+  if (Fl::event_state() & (FL_CTRL | FL_ALT | FL_META | FL_SHIFT)) return 0;
+  if (!win_app || Fl::first_window() != win_app) return 0;  // not inside a dialog
+  such2_cb(nullptr, nullptr);
+  return 1;
+}
+
+}  // namespace
+
+void InstallFindNextKey() {
+  static bool installed = false;
+  if (installed) return;
+  Fl::add_handler(FindNextKey);
+  installed = true;
+}
+
+void cb_LZListe(Fl_Widget*, void*) {
+  MyEdi* e = ae;
+  ChooseBookmark(e);
+}
+
+void cb_Zeilennummern(Fl_Widget*, void*) {
+  // The toolkit has flipped the tick already.
+  const bool on = LineNumbersOn();
+  for (int i = 0; i < tbs->children(); ++i) {
+    ShowLineNumbers(static_cast<MyEdi*>(tbs->child(i)), on);
+  }
+  if (SettingsKept()) SaveLineNumbers(on);
+}
+
+void cb_ZuZeile(Fl_Widget*, void*) {
+  MyEdi* e = ae;
+  AskGoToLine(e);
+}
+
+void cb_SFR(Fl_Widget*, void*) { ChooseKeyword(ae, KW_SFR); }
+void cb_SBit(Fl_Widget*, void*) { ChooseKeyword(ae, KW_SBIT); }
+void cb_Mnemonic(Fl_Widget*, void*) { ChooseKeyword(ae, KW_MNEMONIC); }
+void cb_CKeyword(Fl_Widget*, void*) { ChooseKeyword(ae, KW_C_KEYWORD); }
+void cb_Direktive(Fl_Widget*, void*) { ChooseKeyword(ae, KW_DIRECTIVE); }
+void cb_AsmDirektive(Fl_Widget*, void*) { ChooseKeyword(ae, KW_ASM_DIRECTIVE); }
+void cb_CTypes(Fl_Widget*, void*) { ChooseKeyword(ae, KW_C_TYPES); }
+
+void cb_Variable(Fl_Widget*, void*) {
+  MyEdi* e = ae;
+  if (e) ChooseVariable(e, LangOfKind(e->GetFlag(EF_KIND)));
+}
+
+void cb_Label(Fl_Widget*, void*) {
+  MyEdi* e = ae;
+  if (e) ChooseLabel(e, LangOfKind(e->GetFlag(EF_KIND)));
+}
