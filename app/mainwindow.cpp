@@ -6,6 +6,7 @@
 
 #include "app/EdiTbar.h"
 #include "app/app.h"
+#include "app/debug_ui.h"
 #include "editor/dialogs.h"
 #include "app/menu.h"
 
@@ -70,4 +71,5 @@ void BuildMainWindow() {
 
   win_app->size_range(800, 600, 1600, 1200, 0, 0, 0);
   win_app->end();
+  InstallDebugUi();
 }

@@ -1,4 +1,4 @@
-// Tool-chain commands: compile, make, clean, download, shell and the inactive debugger.
+// Tool-chain commands: compile, make, clean, download and shell (the debugger: debugger.cpp).
 // Each command line runs to its end through the system shell on the GUI thread.
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -187,5 +187,3 @@ void cb_Shell(Fl_Widget*, void*) {
   if (!line) return;
   RunAndReport(line, "Erfolgreich:");
 }
-
-void cb_Debug(Fl_Widget*, void*) { dlg_message("MenüItem -Debugger- gewählt"); }

@@ -77,6 +77,18 @@ class MyEdi : public Fl_Text_Editor {
   // Switches wrapping on when a line touching [from, to] is longer than LONG_LINE.
   void WrapIfLong(int from, int to);
 
+  // Debugger marks, drawn over the text: byte positions of the lines with a breakpoint
+  // and of the line the program counter stands on (-1: none). They move with the text
+  // like bookmarks (debugmarks_cb); a position counts for the line that holds it.
+  std::vector<int> vBreak;
+  int iPcPos = -1;
+  // Scrolls the line holding `pos` into view, a few lines from the top when it was out
+  // of view; the cursor stays where it is.
+  void ShowPos(int pos);
+
+ protected:
+  void draw() override;
+
  private:
   bool bWrapped = false;
 };
@@ -91,3 +103,8 @@ void longline_cb(int pos, int nInserted, int nDeleted, int nRestyled, const char
 // (the bookmarks move with the style upkeep, style_update). `v` is the document's editor.
 void changed_cb(int pos, int nInserted, int nDeleted, int nRestyled, const char* deletedText,
                 void* v);
+
+// Modify callback of every document's text buffer: moves the debugger marks of the
+// document `v` with the change and redraws it when it has any.
+void debugmarks_cb(int pos, int nInserted, int nDeleted, int nRestyled, const char* deletedText,
+                   void* v);

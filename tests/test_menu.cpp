@@ -51,7 +51,7 @@ const Entry kTable[56] = {
     {"&Clean", 0, cb_Clean, 0, 14},
     {"&Download", 0, cb_Download, 0, 14},
     {"Shell", 0, cb_Shell, 0, 14},
-    {"De&bug", 0, cb_Debug, OFF, 14},
+    {"De&bug", FL_F + 5, cb_Debug, 0, 14},
     {nullptr, 0, nullptr, 0, 0},
     {"&Einstellungen", 0, nullptr, SUB, 14},
     {"Syntaxhighligth", 0, menu_syntax_cb, TOG, 14},
@@ -164,13 +164,12 @@ TEST(Menu, CtrlFInWindowOpensSearchDialogOnce) {
   EXPECT_EQ(dialogs.Texts("input")[0], "Search String:");
 }
 
-TEST(Menu, DebugIsGreyedAndHidesNothingElse) {
-  // Picking an inactive item through the menu bar runs no handler.
+TEST(Menu, DebugIsActiveAndHidesNothingElse) {
   BuildMainWindow();
   FakeDialogs dialogs;
   const Fl_Menu_Item* debug = mmenu->find_item("&Bearbeiten/De&bug");
   ASSERT_NE(debug, nullptr);
-  EXPECT_FALSE(debug->active());
+  EXPECT_TRUE(debug->active());
   EXPECT_TRUE(debug->visible());
   for (int i : {6, 7, 8, 9, 32, 33}) {
     SCOPED_TRACE(menu_mmenu[i].label());
