@@ -121,7 +121,7 @@ void MyEdi::ShowPos(int pos) {
   int x = 0, y = 0;
   if (position_to_xy(pos, &x, &y)) return;
   const int line = buffer()->count_lines(0, pos) + 1;
-  scroll(line > 3 ? line - 3 : 1, horizontal_scroll_offset());
+  scroll(line > 3 ? line - 3 : 1, mHorizOffset);
 }
 
 // A breakpoint line gets a red dot in the line-number column and a red frame, the
