@@ -230,3 +230,21 @@ TEST_F(Debugger, MissingSimulatorIsReportedInThePane) {
   EXPECT_TRUE(dialogs.shown.empty());
   EXPECT_EQ(DebugPcLine(e), 0);
 }
+
+TEST_F(Debugger, CSourceReachesMainThroughItsDebugRecords) {
+  WriteFile(tmp / "dbg_map.c", ReadFile(kData + "dbg_map.c"));
+  MyEdi* e = OpenTab(tmp / "dbg_map.c");
+  ASSERT_NE(e, nullptr);
+  cb_Uebersetzen(nullptr, nullptr);
+  ASSERT_TRUE(FileExists(tmp / "dbg_map.cdb")) << ReadFile(tmp / "dbg_map.err");
+  CursorToLine(e, 12);  // void main(void)
+  Key(FL_F + 9);
+  FakeDialogs dialogs;
+  Key(FL_F + 5);
+  ASSERT_TRUE(DebugActive());
+  ASSERT_TRUE(Until([] { return PaneMessage().rfind("Geladen", 0) == 0; })) << PaneMessage();
+  Key(FL_F + 5);
+  EXPECT_TRUE(Until([&] { return DebugPcLine(e) == 17; })) << PaneMessage();
+  Key(FL_F + 11);  // one C line: the statement over two lines, with its call
+  EXPECT_TRUE(Until([&] { return DebugPcLine(e) == 19; })) << PaneMessage();
+}
