@@ -245,6 +245,6 @@ TEST_F(Debugger, CSourceReachesMainThroughItsDebugRecords) {
   ASSERT_TRUE(Until([] { return PaneMessage().rfind("Geladen", 0) == 0; })) << PaneMessage();
   Key(FL_F + 5);
   EXPECT_TRUE(Until([&] { return DebugPcLine(e) == 17; })) << PaneMessage();
-  Key(FL_F + 11);  // one C line: the statement over two lines, with its call
-  EXPECT_TRUE(Until([&] { return DebugPcLine(e) == 19; })) << PaneMessage();
+  Key(FL_F + 11);  // one C line: into the function the statement calls
+  EXPECT_TRUE(Until([&] { return DebugPcLine(e) == 9; })) << PaneMessage();
 }
