@@ -15,6 +15,7 @@
 #include "editor/MyEdi.h"
 #include "commands/commands.h"
 #include "commands/tool_commands.h"
+#include "app/debug_ui.h"
 #include "editor/dialogs.h"
 #include "app/menu.h"
 
@@ -213,4 +214,5 @@ void BuildMainWindow() {
 
   win_app->size_range(800, 600, 1600, 1200, 0, 0, 0);
   win_app->end();
+  InstallDebugUi();
 }

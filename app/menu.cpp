@@ -32,7 +32,7 @@ Fl_Menu_Item menu_mmenu[56] = {
     {"&Clean", 0, cb_Clean, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 23
     {"&Download", 0, cb_Download, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 24
     {"Shell", 0, cb_Shell, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 25
-    {"De&bug", 0, cb_Debug, 0, FL_MENU_INACTIVE, FL_NORMAL_LABEL, 0, 14, 0},  // 26
+    {"De&bug", FL_F + 5, cb_Debug, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 26
     {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 27
     {"&Einstellungen", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 14, 0},  // 28
     {"Syntaxhighligth", 0, menu_syntax_cb, 0, FL_MENU_TOGGLE, FL_NORMAL_LABEL, 0, 14, 0},  // 29

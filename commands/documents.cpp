@@ -179,6 +179,7 @@ MyEdi* NeuEdiTab(const char* label, const std::string& path, TextFile& text) {
   tbs->value(e);
 
   tb->add_modify_callback(changed_cb, e);
+  tb->add_modify_callback(debugmarks_cb, e);
   // The style buffer is shown by the editor (bookmarks show in any document) and
   // follows every change, also before the document has a name.
   AttachStyle(e);

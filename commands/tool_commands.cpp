@@ -1,4 +1,4 @@
-// Tool-chain commands: compile, make, clean, download, shell and the inactive debugger.
+// Tool-chain commands: compile, make, clean, download and shell (the debugger: debugger.cpp).
 // Each tool runs as a child process inside the event loop (ToolRunner), one at a time; its
 // output goes to the window's message pane, and the window stays usable meanwhile.
 #include "commands/tool_commands.h"
@@ -471,5 +471,3 @@ void cb_Shell(Fl_Widget*, void*) {
   if (!line) return;
   RunAndReport("Shell", line, "Erfolgreich:");
 }
-
-void cb_Debug(Fl_Widget*, void*) { dlg_message("MenüItem -Debugger- gewählt"); }

@@ -21,11 +21,13 @@ namespace {
 
 // sdld derives its output name from the base path by cutting at the first '.' anywhere in
 // it, and takes a base path whose name holds a '.' for a complete file name. With a '.'
-// in the path the output and object file are therefore named explicitly.
+// in the path the output and object file are therefore named explicitly. "-u" writes the
+// relocated listing base.rst, from which the debugger maps addresses to source lines.
 std::string LinkCommand(const std::string& cTx) {
   std::string log = ShellQuote(cTx + ".log");
-  if (cTx.find('.') == std::string::npos) return "sdld -i " + ShellQuote(cTx) + " 1>> " + log;
-  return "sdld -i " + ShellQuote(cTx + ".ihx") + " " + ShellQuote(cTx + ".rel") + " 1>> " + log;
+  if (cTx.find('.') == std::string::npos) return "sdld -i -u " + ShellQuote(cTx) + " 1>> " + log;
+  return "sdld -i -u " + ShellQuote(cTx + ".ihx") + " " + ShellQuote(cTx + ".rel") + " 1>> " +
+         log;
 }
 
 std::string PackCommand(const std::string& cTx) {

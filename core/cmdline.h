@@ -13,7 +13,8 @@ std::string ShellQuote(const std::string& s);
 // file directly under "/"), `cTx` the base path cFn + "/" + base name, `src` the source
 // path. Empty for a kind that cannot be compiled.
 //  C:   sdcc compiles and links the complete image cTx.ihx itself; then packihx.
-//  asm: sdas8051 writes cTx.rel beside the source, sdld links it to cTx.ihx; packihx.
+//  asm: sdas8051 writes cTx.rel and cTx.lst beside the source, sdld links it to cTx.ihx
+//       and relocates the listing into cTx.rst; packihx.
 std::vector<std::string> CompileCommands(int kind, const std::string& cFn,
                                          const std::string& cTx, const std::string& src);
 

@@ -1,9 +1,9 @@
 #include "editor/MyEdi.h"
 
+#include <FL/fl_draw.H>
+
 #include <cstdio>
 #include <cstring>
-
-#include <FL/fl_draw.H>
 
 #include "core/bookmark_logic.h"
 #include "editor/bufmem.h"
@@ -27,7 +27,10 @@ void (*MyEdi::StatusHook)(MyEdi*, int, int) = nullptr;
 void (*MyEdi::ModifiedHook)(MyEdi*) = nullptr;
 
 MyEdi::~MyEdi() {
-  if (Fl_Text_Buffer* buf = buffer()) buf->remove_modify_callback(longline_cb, this);
+  if (Fl_Text_Buffer* buf = buffer()) {
+    buf->remove_modify_callback(longline_cb, this);
+    buf->remove_modify_callback(debugmarks_cb, this);
+  }
 }
 
 // Flags are looked for in the order 4, 16, 8, 3; only the first one present acts.
@@ -99,6 +102,11 @@ int MyEdi::handle(int event) {
 
 void MyEdi::draw() {
   Fl_Text_Editor::draw();
+  DrawMsgMarks();
+  DrawDebugMarks();
+}
+
+void MyEdi::DrawMsgMarks() {
   const int width = linenumber_width();
   if (vMsgArr.empty() || width <= 0 || !buffer()) return;
   int xoff = Fl::box_dx(box());
@@ -132,4 +140,48 @@ void changed_cb(int pos, int nInserted, int nDeleted, int, const char* deletedTe
   if (!e->GetFlag(EF_MODIFIED) && (nInserted || nDeleted) && e->loading == 0)
     e->SetFlag(EF_MODIFIED, 1);
   if (MyEdi::ModifiedHook) MyEdi::ModifiedHook(e);
+}
+
+void debugmarks_cb(int pos, int nInserted, int nDeleted, int, const char*, void* v) {
+  MyEdi* e = static_cast<MyEdi*>(v);
+  if (nInserted == 0 && nDeleted == 0) return;
+  if (e->vBreak.empty() && e->iPcPos < 0) return;
+  for (int& p : e->vBreak) p = LZShiftPos(p, pos, nInserted, nDeleted);
+  if (e->iPcPos >= 0) e->iPcPos = LZShiftPos(e->iPcPos, pos, nInserted, nDeleted);
+  e->redraw();
+}
+
+void MyEdi::ShowPos(int pos) {
+  if (!buffer()) return;
+  int x = 0, y = 0;
+  if (position_to_xy(pos, &x, &y)) return;
+  const int line = buffer()->count_lines(0, pos) + 1;
+  scroll(line > 3 ? line - 3 : 1, mHorizOffset);
+}
+
+// A breakpoint line gets a red dot in the line-number column and a red frame, the
+// program counter's line a blue frame twice as thick; the text stays readable.
+void MyEdi::DrawDebugMarks() {
+  if ((vBreak.empty() && iPcPos < 0) || !buffer()) return;
+  const int h = mMaxsize > 0 ? mMaxsize : textsize();
+  const int left = text_area.x - linenumber_width() - 3;
+  fl_push_clip(left, text_area.y, text_area.w + linenumber_width() + 3, text_area.h);
+  auto frame = [&](int pos, Fl_Color c, int thick) {
+    int x = 0, y = 0;
+    if (!position_to_xy(buffer()->line_start(pos), &x, &y)) return false;
+    fl_color(c);
+    for (int i = 0; i < thick; ++i)
+      fl_rect(text_area.x - 2 + i, y + i, text_area.w + 1 - 2 * i, h - 2 * i);
+    return true;
+  };
+  for (int p : vBreak) {
+    if (!frame(p, FL_RED, 1)) continue;
+    int x = 0, y = 0;
+    position_to_xy(buffer()->line_start(p), &x, &y);
+    const int d = h - 6 < 10 ? (h - 6 > 4 ? h - 6 : 4) : 10;
+    fl_color(FL_RED);
+    fl_pie(left + 2, y + (h - d) / 2, d, d, 0, 360);
+  }
+  if (iPcPos >= 0) frame(iPcPos, FL_BLUE, 2);
+  fl_pop_clip();
 }

@@ -53,8 +53,7 @@ class MyEdi : public Fl_Text_Editor {
   MyEdi(int X, int Y, int W, int H, const char* l);
   ~MyEdi() override;
   int handle(int event) override;
-  // The toolkit's drawing, then a marker in the line-number margin of every line that
-  // holds a message place.
+  // The toolkit's drawing, then the marks of message places and of the debugger.
   void draw() override;
 
   void SetFlag(int iFlag, int iWert);
@@ -89,7 +88,20 @@ class MyEdi : public Fl_Text_Editor {
   // Switches wrapping on when a line touching [from, to] is longer than LONG_LINE.
   void WrapIfLong(int from, int to);
 
+  // Debugger marks, drawn over the text: byte positions of the lines with a breakpoint
+  // and of the line the program counter stands on (-1: none). They move with the text
+  // like bookmarks (debugmarks_cb); a position counts for the line that holds it.
+  std::vector<int> vBreak;
+  int iPcPos = -1;
+  // Scrolls the line holding `pos` into view, a few lines from the top when it was out
+  // of view; the cursor stays where it is.
+  void ShowPos(int pos);
+
  private:
+  // A marker in the line-number margin of every line that holds a message place.
+  void DrawMsgMarks();
+  // Breakpoint dots and frames, and the frame of the program counter's line.
+  void DrawDebugMarks();
   bool bWrapped = false;
 };
 
@@ -104,3 +116,8 @@ void longline_cb(int pos, int nInserted, int nDeleted, int nRestyled, const char
 // upkeep, style_update). `v` is the document's editor.
 void changed_cb(int pos, int nInserted, int nDeleted, int nRestyled, const char* deletedText,
                 void* v);
+
+// Modify callback of every document's text buffer: moves the debugger marks of the
+// document `v` with the change and redraws it when it has any.
+void debugmarks_cb(int pos, int nInserted, int nDeleted, int nRestyled, const char* deletedText,
+                   void* v);

@@ -61,7 +61,7 @@ TEST(Cmdline, ExactLines) {
       {"assembler source",
        CompileCommands(1, "/p", "/p/blink", "/p/blink.asm"),
        {"sdas8051 -plosgff '/p/blink.asm' 1> '/p/blink.log' 2> '/p/blink.err'",
-        "sdld -i '/p/blink' 1>> '/p/blink.log'",
+        "sdld -i -u '/p/blink' 1>> '/p/blink.log'",
         "packihx '/p/blink.ihx' > '/p/blink.hex' 2>> '/p/blink.log'"}},
       {"C source directly under /",
        CompileCommands(2, "", "/blink", "/blink.c"),
@@ -71,7 +71,7 @@ TEST(Cmdline, ExactLines) {
       {"assembler source with a dot in the base path names the link files",
        CompileCommands(1, "/p/v1.2", "/p/v1.2/a.b", "/p/v1.2/a.b.asm"),
        {"sdas8051 -plosgff '/p/v1.2/a.b.asm' 1> '/p/v1.2/a.b.log' 2> '/p/v1.2/a.b.err'",
-        "sdld -i '/p/v1.2/a.b.ihx' '/p/v1.2/a.b.rel' 1>> '/p/v1.2/a.b.log'",
+        "sdld -i -u '/p/v1.2/a.b.ihx' '/p/v1.2/a.b.rel' 1>> '/p/v1.2/a.b.log'",
         "packihx '/p/v1.2/a.b.ihx' > '/p/v1.2/a.b.hex' 2>> '/p/v1.2/a.b.log'"}},
       {"quote in the directory",
        CompileCommands(2, "/it's", "/it's/b", "/it's/b.c"),
@@ -294,8 +294,8 @@ TEST_F(CmdlineShell, EveryPathArrivesAsOneWord) {
     const std::string c_src = cTx + ".c";
     const std::string asm_src = cTx + ".asm";
     const bool dotted = cTx.find('.') != std::string::npos;
-    const Words link = dotted ? Words{"sdld", "-i", cTx + ".ihx", cTx + ".rel"}
-                              : Words{"sdld", "-i", cTx};
+    const Words link = dotted ? Words{"sdld", "-i", "-u", cTx + ".ihx", cTx + ".rel"}
+                              : Words{"sdld", "-i", "-u", cTx};
     struct Step {
       std::string line;
       Calls want;

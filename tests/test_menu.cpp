@@ -144,11 +144,11 @@ TEST(Menu, CtrlFInWindowOpensSearchDialogOnce) {
   EXPECT_EQ(dialogs.Texts("input")[0], "Search String:");
 }
 
-TEST(Menu, DebugIsGreyedAndHidesNothingElse) {
+TEST(Menu, DebugIsActiveAndHidesNothingElse) {
   StartApp();
   const Fl_Menu_Item* debug = mmenu->find_item("&Bearbeiten/De&bug");
   ASSERT_NE(debug, nullptr);
-  EXPECT_FALSE(debug->active());
+  EXPECT_TRUE(debug->active());
   EXPECT_TRUE(debug->visible());
   // The project entries and one setting wait, hidden, for their commands.
   for (const char* path : {"&Datei/P&rojekt öffnen...", "&Datei/Projekt s&chließen...",

@@ -93,13 +93,13 @@ TEST(SourceMap, AssemblerFromThePlainListing) {
   ASSERT_NE(lst.find("main:"), std::string::npos);
   EXPECT_TRUE(MapFromListing(lst, SplitLines(ReadFile(tmp / "dbg_map.asm")), false).empty());
 
-  // Absolute code, built exactly as the compile command does today (no .rst there), is
-  // placed right from the plain listing.
+  // Absolute code, built exactly as the compile command does, is placed right from the
+  // plain listing as well as from the relocated one the link step writes beside it.
   const std::string src = tmp / "blink.asm";
   WriteFile(src, ReadFile(kData + "blink.asm"));
   for (const std::string& step : CompileCommands(1, tmp.path(), tmp / "blink", src))
     RunIn(tmp.path(), step);
-  EXPECT_FALSE(FileExists(tmp / "blink.rst"));
+  EXPECT_TRUE(FileExists(tmp / "blink.rst"));
   const SourceMap m = MapFromListing(ReadFile(tmp / "blink.lst"), SplitLines(ReadFile(src)), false);
   EXPECT_EQ(m.AddressesOf(4), std::vector<unsigned>{0x00});  // ljmp main
   EXPECT_EQ(m.AddressesOf(7), std::vector<unsigned>{0x30});  // main:

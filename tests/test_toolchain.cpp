@@ -410,7 +410,7 @@ TEST_F(Toolchain, WithoutADocumentOnlyShellAndDebugAct) {
 
   dialogs.shown.clear();
   cb_Debug(nullptr, nullptr);
-  EXPECT_EQ(dialogs.Texts("message"), std::vector<std::string>{"MenüItem -Debugger- gewählt"});
+  EXPECT_EQ(dialogs.Texts("alert"), std::vector<std::string>{"Kein Dokument zum Debuggen."});
 }
 
 TEST_F(Toolchain, MakeAndCleanPassDirectoryAndBaseName) {
