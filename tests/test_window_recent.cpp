@@ -100,7 +100,7 @@ TEST(RealWindowRecent, CommandLineFileGoToLineReplaceSaveAndReopenFromRecentFile
   {
     // A relative name, as typed in a shell in the file's folder.
     Child app(Starter(tmp, "first.sh", config, "calc.asm"), tmp.path());
-    unsigned long win = WaitForWindow("calc\\.asm$", 20);
+    unsigned long win = app.WaitForWindow("calc\\.asm$", 20);
     ASSERT_NE(win, 0u) << "the file named on the command line was not opened";
     EXPECT_EQ(WindowName(win), "Quarzwerk - " + file);
 
@@ -135,7 +135,7 @@ TEST(RealWindowRecent, CommandLineFileGoToLineReplaceSaveAndReopenFromRecentFile
 
   {
     Child app(Starter(tmp, "second.sh", config, ""), tmp.path());
-    unsigned long win = WaitForWindow("^Quarzwerk - $", 20);
+    unsigned long win = app.WaitForWindow("^Quarzwerk - $", 20);
     ASSERT_NE(win, 0u) << "the main window did not appear";
     Shot shot = Grab(win);
     EXPECT_EQ(shot.w, 900) << "the window's size was not kept";
