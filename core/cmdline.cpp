@@ -61,9 +61,10 @@ std::vector<CompileStep> CompileSteps(int kind, const std::string& cFn,
                                      const std::string& cTx, const std::string& src) {
   const std::string log = cTx + ".log", err = cTx + ".err";
   CompileStep link, pack;
+  // -u also writes the relocated listing cTx.rst, which the debugger maps lines with.
   link.line = cTx.find('.') == std::string::npos
-                  ? "sdld -i " + ShellQuote(cTx)
-                  : "sdld -i " + ShellQuote(cTx + ".ihx") + " " + ShellQuote(cTx + ".rel");
+                  ? "sdld -i -u " + ShellQuote(cTx)
+                  : "sdld -i -u " + ShellQuote(cTx + ".ihx") + " " + ShellQuote(cTx + ".rel");
   link.out = log;
   link.out_append = true;
   pack.line = "packihx " + ShellQuote(cTx + ".ihx");

@@ -18,6 +18,7 @@
 #include "app/debugpane.h"
 #include "commands/commands.h"
 #include "commands/debugger.h"
+#include "commands/tool_commands.h"
 #include "editor/MyEdi.h"
 #include "support/fake_dialogs.h"
 #include "support/gui.h"
@@ -66,6 +67,11 @@ class Debugger : public ::testing::Test {
       Until([] { return !DebugActive(); }, 10);
     }
   }
+  // "&Uebersetzen" on the active document; the build runs in the event loop.
+  static void Compile() {
+    cb_Uebersetzen(nullptr, nullptr);
+    EXPECT_TRUE(PumpUntil([] { return !ToolRunning(); }, 120)) << "the build did not end";
+  }
   // The assembler fixture, opened and built with "&Uebersetzen".
   MyEdi* BuildAsm() {
     WriteFile(tmp / "dbg_map.inc", ReadFile(kData + "dbg_map.inc"));
@@ -73,7 +79,7 @@ class Debugger : public ::testing::Test {
     MyEdi* e = OpenTab(tmp / "dbg_map.asm");
     EXPECT_NE(e, nullptr);
     if (!e) return nullptr;
-    cb_Uebersetzen(nullptr, nullptr);
+    Compile();
     EXPECT_TRUE(FileExists(tmp / "dbg_map.ihx")) << ReadFile(tmp / "dbg_map.log");
     EXPECT_TRUE(FileExists(tmp / "dbg_map.rst")) << ReadFile(tmp / "dbg_map.log");
     return e;
@@ -235,7 +241,7 @@ TEST_F(Debugger, CSourceReachesMainThroughItsDebugRecords) {
   WriteFile(tmp / "dbg_map.c", ReadFile(kData + "dbg_map.c"));
   MyEdi* e = OpenTab(tmp / "dbg_map.c");
   ASSERT_NE(e, nullptr);
-  cb_Uebersetzen(nullptr, nullptr);
+  Compile();
   ASSERT_TRUE(FileExists(tmp / "dbg_map.cdb")) << ReadFile(tmp / "dbg_map.err");
   CursorToLine(e, 12);  // void main(void)
   Key(FL_F + 9);

@@ -1,5 +1,6 @@
 // The widget tree that start-up builds, and the window's refusal to be closed.
 #include <FL/Fl.H>
+#include <FL/Fl_Tile.H>
 #include <FL/Fl_Pack.H>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -30,7 +31,9 @@ TEST(MainWindow, WidgetTreeAfterStartUp) {
       {"menu bar", mmenu, 0, 0, 940, 25, nullptr},
       {"tool-bar frame", etb->parent(), 0, 25, 33, 532, nullptr},
       {"tool bar", etb, 0, 25, 33, 532, nullptr},
-      {"tab group", tbs, 33, 33, 757, 532, nullptr},
+      {"tabs and pane", work_tile, 33, 33, 757, 532, nullptr},
+      {"tab group", tbs, 33, 33, 757, 372, nullptr},
+      {"message pane", bottom_area, 33, 405, 757, 160, nullptr},
       {"status bar", StatusGrp, 30, 565, 760, 28, nullptr},
       {"line field", foZeile, 82, 569, 100, 20, "Zeile:"},
       {"column field", foSpalte, 249, 569, 100, 20, "Spalte:"},
@@ -49,14 +52,16 @@ TEST(MainWindow, WidgetTreeAfterStartUp) {
   EXPECT_EQ(win_app->h(), 593);
   EXPECT_STREQ(win_app->label(), "Quarzwerk - ");
   EXPECT_EQ(win_app->labelsize(), 18);
-  EXPECT_EQ(win_app->resizable(), tbs);
+  EXPECT_EQ(win_app->resizable(), work_tile);
 
   // Parents, in creation order.
   ASSERT_EQ(win_app->children(), 4);
   EXPECT_EQ(win_app->child(0), mmenu);
   EXPECT_EQ(win_app->child(1), etb->parent());
-  EXPECT_EQ(win_app->child(2), tbs);
+  EXPECT_EQ(win_app->child(2), work_tile);
   EXPECT_EQ(win_app->child(3), StatusGrp);
+  EXPECT_EQ(tbs->parent(), work_tile);
+  EXPECT_EQ(bottom_area->parent(), work_tile);
   EXPECT_EQ(foZeile->parent(), StatusGrp);
   EXPECT_EQ(foSpalte->parent(), StatusGrp);
 

@@ -762,7 +762,7 @@ TEST_F(Toolchain, OneToolAtATimeAndStopping) {
   Doc(dir + "/blink.c", "blink", KIND_C);
   SetToolGrace(0.5);
   const std::string grandchild = dir + "/grandchild-lived";
-  const std::string line = "(sleep 3; touch '" + grandchild + "') & echo started; sleep 60";
+  const std::string line = "(sleep 3; touch " + ShellQuote(grandchild) + ") & echo started; sleep 60";
   dialogs.inputs = {line.c_str()};
   cb_Shell(nullptr, nullptr);
   ASSERT_TRUE(ToolRunning());
