@@ -35,60 +35,22 @@ inline bool IsStylerSep(char ch) {
 }
 inline bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
-// One keyword list with a cheap pre-test: most words that cannot be in the list (wrong
-// first byte or wrong length) are turned away before the binary search. A word that
-// passes is still looked up by FindKeyword, so the list alone decides a hit.
-struct KeywordList {
-  const char* const* words;
-  size_t n;
-  char letter;
-  unsigned char first[256];  // 1 where some word of the list starts with that byte
-  unsigned lengths;          // bit L set when some word has L characters (L < 32)
-
-  template <size_t N>
-  KeywordList(const char* const (&list)[N], char l) : words(list), n(N), letter(l),
-                                                       first(), lengths(0) {
-    for (size_t i = 0; i < N; ++i) {
-      first[static_cast<unsigned char>(list[i][0])] = 1;
-      size_t len = strlen(list[i]);
-      lengths |= len < 32 ? 1u << len : 0u;
-    }
-  }
-
-  bool Contains(const char* word, size_t len) const {
-    if (len >= 32 || !(lengths & (1u << len)) || !first[static_cast<unsigned char>(word[0])])
-      return false;
-    return FindKeyword(words, n, word);
-  }
-};
-
-// The lists are constant-initialised, so reading them here during dynamic initialisation
-// is safe whatever the order of translation units.
-const KeywordList kDirectives(sdas_direct, 'F');
-// The chain of lookups: the first list that holds the word decides its letter.
-const KeywordList kChain[] = {
-    KeywordList(code_mnemo, 'J'),    KeywordList(code_sfr, 'H'),
-    KeywordList(code_sbit, 'I'),     KeywordList(code_keywords, 'G'),
-    KeywordList(code_types, 'F'),
-};
-
-// The letter of a lower-cased word of `len` characters, or `current` when no rule knows it.
+// The letter of a lower-cased word of `len` characters (in a buffer of at least 16 bytes),
+// or `current` when no rule knows it.
 inline char Classify(const char* w, size_t len, char current) {
   switch (w[0]) {
     case '#':
       return IsDigit(w[1]) ? 'K' : 'E';
-    case '.':
-      if (kDirectives.Contains(w, len)) return 'F';
-      break;
     case '0': case '1': case '2': case '3': case '4':
     case '5': case '6': case '7': case '8': case '9':
       return 'K';
     default:
       break;
   }
-  for (const KeywordList& list : kChain)
-    if (list.Contains(w, len)) return list.letter;
-  return current;
+  // One hash lookup answers for the directives (words starting with '.') and for the
+  // chain of lists, in their order.
+  const char letter = KeywordLetter(w, len);
+  return letter ? letter : current;
 }
 
 // Handles the ';' or '/' at text[p] with highlighting on; returns how many characters
@@ -159,6 +121,7 @@ void style_parse(const char* text, char* style, int length, int kind, int highli
   const bool cRules = kind == 2;
   const bool hl = highlight != 0;
   char word[kTokenMax + 1];
+  memset(word, 0, 16);  // KeywordLetter reads 16 bytes whatever the word's length
 
   int p = 0;
   while (p < length) {
