@@ -13,23 +13,26 @@ namespace {
 
 constexpr int kTokenMax = 256;  // a word is cut after this many characters
 
-// Character classes, looked up once per byte.
+// Character classes, looked up once per byte, and the lower-case form of each byte.
 enum : unsigned char {
   kStylerSep = 1,  // space, tab, comma, newline: styled on their own
-  kTokenSep = 2,   // ends a word in GetToken
+  kWordEnd = 2,    // ends a word in GetToken: its separators and the NUL
 };
 
 struct CharClasses {
   unsigned char c[256] = {};
+  char lower[256] = {};
   constexpr CharClasses() {
     for (const char* s = " \t,\n"; *s; ++s) c[static_cast<unsigned char>(*s)] |= kStylerSep;
     for (const char* s = "\n \t,+-();=:"; *s; ++s)
-      c[static_cast<unsigned char>(*s)] |= kTokenSep;
+      c[static_cast<unsigned char>(*s)] |= kWordEnd;
+    c[0] |= kWordEnd;
+    for (int i = 0; i < 256; ++i)
+      lower[i] = static_cast<char>(i >= 'A' && i <= 'Z' ? i - 'A' + 'a' : i);
   }
 };
 constexpr CharClasses kClass;
 
-inline bool IsTokenSep(char ch) { return kClass.c[static_cast<unsigned char>(ch)] & kTokenSep; }
 inline bool IsStylerSep(char ch) {
   return kClass.c[static_cast<unsigned char>(ch)] & kStylerSep;
 }
@@ -97,14 +100,13 @@ inline int CommentScan(const char* text, char* style, int p, int length, char cu
   return 1;
 }
 
-}  // namespace
-
-int GetToken(char* cC, const char* txt) {
+// GetToken's scan, inlined into the styler.
+inline int ScanWord(char* cC, const char* txt) {
   int i = 0;
-  while (i < kTokenMax && txt[i] != '\0' && !IsTokenSep(txt[i])) {
-    char ch = txt[i];
-    cC[i] = (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
-    ++i;
+  for (; i < kTokenMax; ++i) {
+    const unsigned char ch = static_cast<unsigned char>(txt[i]);
+    if (kClass.c[ch] & kWordEnd) break;
+    cC[i] = kClass.lower[ch];
   }
   if (i == 0) {
     // The first character is a separator (or the NUL): a word of its own.
@@ -115,6 +117,10 @@ int GetToken(char* cC, const char* txt) {
   cC[i] = '\0';
   return i;
 }
+
+}  // namespace
+
+int GetToken(char* cC, const char* txt) { return ScanWord(cC, txt); }
 
 void style_parse(const char* text, char* style, int length, int kind, int highlight) {
   if (length <= 0) return;
@@ -138,12 +144,11 @@ void style_parse(const char* text, char* style, int length, int kind, int highli
 
     // Word scan. The text's NUL after the run ends every word, so k never reaches
     // past the run.
-    const int k = GetToken(word, text + p);
+    const int k = ScanWord(word, text + p);
     if (siMod != 1) {
       const char letter = hl ? Classify(word, static_cast<size_t>(k), current) : 'A';
       char* s = style + p;
-      for (int j = 0; j < k; ++j)
-        if (s[j] != 'C') s[j] = letter;
+      for (int j = 0; j < k; ++j) s[j] = s[j] == 'C' ? 'C' : letter;
     }
     p += k;
   }
