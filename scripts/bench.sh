@@ -139,37 +139,7 @@ echo "   Quarzwerk opens its files through the Open command (bench/process/app_m
 
 if [ "${QW_BENCH_INPROCESS:-1}" = 0 ]; then exit 0; fi
 
-# The CSV report goes to a file, the run's context and progress to the terminal.
-csv="$work/bench.csv"
+# Google Benchmark's own table: it also shows the counters some benchmarks add.
 echo
 echo "== In-process benchmarks (Google Benchmark)"
-"$bin/qw_bench" --benchmark_out="$csv" --benchmark_out_format=csv "$@" >/dev/null
-
-# Columns of the report: name,iterations,real_time,cpu_time,time_unit,bytes_per_second,
-# items_per_second,label,error_occurred,error_message. Names are quoted and may hold commas.
-awk '
-  function rate(v, unit,   u) {
-    if (v == "") return ""
-    u = 1
-    while (v >= 1000 && u < 4) { v /= 1000; u++ }
-    return sprintf("%.1f %s%s", v, prefix[u], unit)
-  }
-  BEGIN { found = 0; split("|k|M|G", prefix, "|") }
-  /^name,/ { found = 1; printf "%-44s %14s %16s\n", "benchmark", "time", "throughput"; next }
-  !found { next }
-  {
-    line = $0; name = ""
-    if (substr(line, 1, 1) == "\"") {
-      end = index(substr(line, 2), "\"")
-      name = substr(line, 2, end - 1); line = substr(line, end + 3)
-    } else {
-      end = index(line, ","); name = substr(line, 1, end - 1); line = substr(line, end + 1)
-    }
-    n = split(line, f, ",")
-    # f[1] iterations, f[2] real time, f[3] cpu time, f[4] unit, f[5] bytes/s, f[6] items/s,
-    # f[7] label, f[8] error flag, f[9] error message
-    if (f[8] == "true") { printf "%-44s %s\n", name, "error: " f[9]; next }
-    thr = f[5] != "" ? rate(f[5], "B/s") : rate(f[6], "items/s")
-    printf "%-44s %11.3f %-2s %16s\n", name, f[2], f[4], thr
-  }
-' "$csv"
+"$bin/qw_bench" --benchmark_color=false "$@"
