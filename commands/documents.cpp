@@ -142,6 +142,9 @@ MyEdi* NeuEdiTab(const char* label, const std::string& path, TextFile& text) {
   Fl_Text_Buffer* tb = new Fl_Text_Buffer(0, 1024);
   Fl_Text_Buffer* sb = new Fl_Text_Buffer(0, 1024);
   sb->canUndo(0);
+  // Before the text goes in: setting it afterwards copies the whole text once more and
+  // has it counted again.
+  tb->tab_distance(4);
   if (text.data) {
     text.data[len] = 0;  // the block always has room for it
     tb->text(text.data);

@@ -14,3 +14,12 @@ int compare_keywords(const void* a, const void* b);
 
 // Binary search of `list` (n words) for the already lower-cased `word`.
 bool FindKeyword(const char* const* list, size_t n, const char* word);
+
+// The words of every list in one hash table that the compiler builds: the letter the
+// highlighter gives the lower-cased word of `len` characters at `word`, or 0 when no list
+// holds it. `word` must be readable for at least 16 bytes whatever `len` is (the bytes
+// past the word are ignored). The answer is the
+// one the binary searches give in the highlighter's order: for a word that starts with
+// '.', sdas_direct first ('F'); then code_mnemo 'J', code_sfr 'H', code_sbit 'I',
+// code_keywords 'G', code_types 'F'; the first list that holds the word decides.
+char KeywordLetter(const char* word, size_t len);

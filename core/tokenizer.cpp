@@ -13,82 +13,47 @@ namespace {
 
 constexpr int kTokenMax = 256;  // a word is cut after this many characters
 
-// Character classes, looked up once per byte.
+// Character classes, looked up once per byte, and the lower-case form of each byte.
 enum : unsigned char {
   kStylerSep = 1,  // space, tab, comma, newline: styled on their own
-  kTokenSep = 2,   // ends a word in GetToken
+  kWordEnd = 2,    // ends a word in GetToken: its separators and the NUL
 };
 
 struct CharClasses {
   unsigned char c[256] = {};
+  char lower[256] = {};
   constexpr CharClasses() {
     for (const char* s = " \t,\n"; *s; ++s) c[static_cast<unsigned char>(*s)] |= kStylerSep;
     for (const char* s = "\n \t,+-();=:"; *s; ++s)
-      c[static_cast<unsigned char>(*s)] |= kTokenSep;
+      c[static_cast<unsigned char>(*s)] |= kWordEnd;
+    c[0] |= kWordEnd;
+    for (int i = 0; i < 256; ++i)
+      lower[i] = static_cast<char>(i >= 'A' && i <= 'Z' ? i - 'A' + 'a' : i);
   }
 };
 constexpr CharClasses kClass;
 
-inline bool IsTokenSep(char ch) { return kClass.c[static_cast<unsigned char>(ch)] & kTokenSep; }
 inline bool IsStylerSep(char ch) {
   return kClass.c[static_cast<unsigned char>(ch)] & kStylerSep;
 }
 inline bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
-// One keyword list with a cheap pre-test: most words that cannot be in the list (wrong
-// first byte or wrong length) are turned away before the binary search. A word that
-// passes is still looked up by FindKeyword, so the list alone decides a hit.
-struct KeywordList {
-  const char* const* words;
-  size_t n;
-  char letter;
-  unsigned char first[256];  // 1 where some word of the list starts with that byte
-  unsigned lengths;          // bit L set when some word has L characters (L < 32)
-
-  template <size_t N>
-  KeywordList(const char* const (&list)[N], char l) : words(list), n(N), letter(l),
-                                                       first(), lengths(0) {
-    for (size_t i = 0; i < N; ++i) {
-      first[static_cast<unsigned char>(list[i][0])] = 1;
-      size_t len = strlen(list[i]);
-      lengths |= len < 32 ? 1u << len : 0u;
-    }
-  }
-
-  bool Contains(const char* word, size_t len) const {
-    if (len >= 32 || !(lengths & (1u << len)) || !first[static_cast<unsigned char>(word[0])])
-      return false;
-    return FindKeyword(words, n, word);
-  }
-};
-
-// The lists are constant-initialised, so reading them here during dynamic initialisation
-// is safe whatever the order of translation units.
-const KeywordList kDirectives(sdas_direct, 'F');
-// The chain of lookups: the first list that holds the word decides its letter.
-const KeywordList kChain[] = {
-    KeywordList(code_mnemo, 'J'),    KeywordList(code_sfr, 'H'),
-    KeywordList(code_sbit, 'I'),     KeywordList(code_keywords, 'G'),
-    KeywordList(code_types, 'F'),
-};
-
-// The letter of a lower-cased word of `len` characters, or `current` when no rule knows it.
+// The letter of a lower-cased word of `len` characters (in a buffer of at least 16 bytes),
+// or `current` when no rule knows it.
 inline char Classify(const char* w, size_t len, char current) {
   switch (w[0]) {
     case '#':
       return IsDigit(w[1]) ? 'K' : 'E';
-    case '.':
-      if (kDirectives.Contains(w, len)) return 'F';
-      break;
     case '0': case '1': case '2': case '3': case '4':
     case '5': case '6': case '7': case '8': case '9':
       return 'K';
     default:
       break;
   }
-  for (const KeywordList& list : kChain)
-    if (list.Contains(w, len)) return list.letter;
-  return current;
+  // One hash lookup answers for the directives (words starting with '.') and for the
+  // chain of lists, in their order.
+  const char letter = KeywordLetter(w, len);
+  return letter ? letter : current;
 }
 
 // Handles the ';' or '/' at text[p] with highlighting on; returns how many characters
@@ -135,14 +100,13 @@ inline int CommentScan(const char* text, char* style, int p, int length, char cu
   return 1;
 }
 
-}  // namespace
-
-int GetToken(char* cC, const char* txt) {
+// GetToken's scan, inlined into the styler.
+inline int ScanWord(char* cC, const char* txt) {
   int i = 0;
-  while (i < kTokenMax && txt[i] != '\0' && !IsTokenSep(txt[i])) {
-    char ch = txt[i];
-    cC[i] = (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
-    ++i;
+  for (; i < kTokenMax; ++i) {
+    const unsigned char ch = static_cast<unsigned char>(txt[i]);
+    if (kClass.c[ch] & kWordEnd) break;
+    cC[i] = kClass.lower[ch];
   }
   if (i == 0) {
     // The first character is a separator (or the NUL): a word of its own.
@@ -154,11 +118,16 @@ int GetToken(char* cC, const char* txt) {
   return i;
 }
 
+}  // namespace
+
+int GetToken(char* cC, const char* txt) { return ScanWord(cC, txt); }
+
 void style_parse(const char* text, char* style, int length, int kind, int highlight) {
   if (length <= 0) return;
   const bool cRules = kind == 2;
   const bool hl = highlight != 0;
   char word[kTokenMax + 1];
+  memset(word, 0, 16);  // KeywordLetter reads 16 bytes whatever the word's length
 
   int p = 0;
   while (p < length) {
@@ -175,12 +144,11 @@ void style_parse(const char* text, char* style, int length, int kind, int highli
 
     // Word scan. The text's NUL after the run ends every word, so k never reaches
     // past the run.
-    const int k = GetToken(word, text + p);
+    const int k = ScanWord(word, text + p);
     if (siMod != 1) {
       const char letter = hl ? Classify(word, static_cast<size_t>(k), current) : 'A';
       char* s = style + p;
-      for (int j = 0; j < k; ++j)
-        if (s[j] != 'C') s[j] = letter;
+      for (int j = 0; j < k; ++j) s[j] = s[j] == 'C' ? 'C' : letter;
     }
     p += k;
   }

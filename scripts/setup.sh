@@ -26,7 +26,7 @@ packages=(
   libx11-dev libxext-dev libxft-dev libxinerama-dev libxcursor-dev libxfixes-dev
   libxrender-dev libfontconfig-dev libpng-dev libjpeg-dev zlib1g-dev
   sdcc sdcc-ucsim
-  xvfb xdotool x11-utils x11-apps
+  xvfb xdotool x11-utils x11-apps libxtst-dev libxdamage-dev
 )
 
 missing_packages() {

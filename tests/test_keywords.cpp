@@ -1,6 +1,8 @@
-// The keyword lists, their binary-search lookup and the colour their words get.
+// The keyword lists, their binary-search lookup, the hash table the highlighter uses
+// and the colour their words get.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <sstream>
@@ -124,5 +126,82 @@ TEST(Keywords, CompareIsStrcmpOfThePointedStrings) {
     int r = compare_keywords(&c.a, &c.b);
     int sign = r < 0 ? -1 : r > 0 ? 1 : 0;
     EXPECT_EQ(sign, c.sign) << "compare " << c.a << " with " << c.b;
+  }
+}
+
+namespace {
+
+// The letter the lists give a word by binary search, in the highlighter's order: the
+// directives for words that start with '.', then the chain, first hit wins.
+char ChainLetter(const std::string& w) {
+  if (w[0] == '.' && FindKeyword(sdas_direct, 23, w.c_str())) return 'F';
+  const struct { const char* const* list; size_t n; char letter; } chain[] = {
+      {code_mnemo, 44, 'J'}, {code_sfr, 49, 'H'}, {code_sbit, 85, 'I'},
+      {code_keywords, 19, 'G'}, {code_types, 35, 'F'}};
+  for (const auto& c : chain)
+    if (FindKeyword(c.list, c.n, w.c_str())) return c.letter;
+  return 0;
+}
+
+// KeywordLetter on `w` in a buffer whose bytes after the word are `tail`, so that an
+// answer depending on anything past the word shows.
+char HashLetter(const std::string& w, char tail) {
+  std::vector<char> buf(std::max<size_t>(w.size() + 1, 16) + 16, tail);
+  memcpy(buf.data(), w.data(), w.size());
+  return KeywordLetter(buf.data(), w.size());
+}
+
+void ExpectSameLetter(const std::string& w) {
+  const char want = ChainLetter(w);
+  for (char tail : {'\0', 'x', '\xff', '_'}) {
+    ASSERT_EQ(HashLetter(w, tail), want)
+        << "'" << w << "' (" << w.size() << " bytes, tail " << int(tail) << ")";
+  }
+}
+
+}  // namespace
+
+// The hash table answers exactly as the binary searches do: every word of every list,
+// and near misses of each: every prefix, every one-byte change (all 256 byte values at
+// each position), every byte left out or put in, and the word run on to long lengths.
+TEST(Keywords, HashLookupAnswersAsTheBinarySearches) {
+  for (const List& l : Lists()) {
+    for (size_t i = 0; i < l.n; ++i) {
+      const std::string w = l.words[i];
+      ExpectSameLetter(w);
+      for (size_t k = 1; k < w.size(); ++k) ExpectSameLetter(w.substr(0, k));
+      for (size_t k = 0; k < w.size(); ++k) {
+        std::string v = w;
+        for (int b = 1; b < 256; ++b) {
+          v[k] = static_cast<char>(b);
+          ExpectSameLetter(v);
+        }
+        ExpectSameLetter(w.substr(0, k) + w.substr(k + 1));
+        for (char c : {'a', '0', '_', '.', '@'}) ExpectSameLetter(w.substr(0, k) + c + w.substr(k));
+      }
+      for (size_t len : {w.size() + 1, size_t{8}, size_t{15}, size_t{16}, size_t{17}, size_t{256}})
+        if (len > w.size()) ExpectSameLetter(w + std::string(len - w.size(), w.back()));
+    }
+  }
+  // Short words that no list holds, and the word the tokenizer makes of a NUL byte.
+  for (const char* w : {".", "@", "#", "_", "__", "\x7f"}) ExpectSameLetter(w);
+  ExpectSameLetter(std::string(1, '\0'));
+}
+
+// The highlighter looks words up after GetToken lowered them: upper and mixed case in
+// the text finds the list word, and the letter is the list's.
+TEST(Keywords, WordsLoweredByGetTokenAreFound) {
+  struct Case { const char* text; char letter; } cases[] = {
+      {"MOV", 'J'},   {"Movx", 'J'},  {"ACC", 'H'},       {"@DPTR", 'H'},   {"P1_0", 'I'},
+      {"RCAP2H", 'H'}, {"__SFR16", 'G'}, {"__Interrupt", 'G'}, {"SIZEOF", 'F'}, {".AREA", 'F'},
+      {".Include", 'F'}, {"ASM", 'G'}, {"MOVQ", 0},       {".AREAS", 0},    {"P1_00", 0},
+  };
+  for (const Case& c : cases) {
+    char word[257];
+    memset(word, 'q', sizeof word);  // stale bytes of an earlier, longer word
+    int k = GetToken(word, c.text);
+    ASSERT_EQ(static_cast<size_t>(k), strlen(c.text));
+    EXPECT_EQ(KeywordLetter(word, static_cast<size_t>(k)), c.letter) << c.text;
+    EXPECT_EQ(ChainLetter(word), c.letter) << c.text;
   }
 }
