@@ -171,7 +171,6 @@ MyEdi* NeuEdiTab(const char* label, const std::string& path, TextFile& text) {
   e->buffer(tb);
   tb->add_modify_callback(linenumbers_modify_cb, e);
   ShowLineNumbers(e, LineNumbersOn());
-  tb->tab_distance(4);
   e->WrapIfLong(0, tb->length());
   // The letters for the whole text, from the block that is still at hand.
   style_init(e, text.data ? text.data : "");
