@@ -75,6 +75,8 @@ class Wired : public ::testing::Test {
     SetSettingsFolder(cfg.path());
     KeepSettings(true);
     StartApp();
+    // The recent list of an earlier case in this process goes; this case's folder is empty.
+    LoadRecentMenu();
     InstallFindNextKey();
   }
   void TearDown() override {
