@@ -18,14 +18,7 @@
 
 namespace {
 
-bool Until(const std::function<bool()>& done, double seconds = 20) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    Fl::wait(0.01);
-  }
-  return true;
-}
+bool Until(const std::function<bool()>& done, double seconds = 20) { return PumpUntil(done, seconds); }
 
 struct Watched {
   std::unique_ptr<ChildLink> link = MakePipeLink();

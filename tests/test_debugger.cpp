@@ -37,14 +37,7 @@ void Key(int key, int state = 0) {
   Fl::handle(FL_SHORTCUT, win_app);
 }
 
-bool Until(const std::function<bool()>& done, double seconds = 30) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    Fl::wait(0.01);
-  }
-  return true;
-}
+bool Until(const std::function<bool()>& done, double seconds = 30) { return PumpUntil(done, seconds); }
 
 std::string PaneMessage() {
   DebugPane* p = TheDebugPane();

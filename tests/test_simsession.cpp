@@ -37,14 +37,7 @@ class Sim : public ::testing::Test {
   }
 
   // Serves the event loop until `done` holds or `seconds` have passed.
-  bool Until(const std::function<bool()>& done, double seconds = 30) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      Fl::wait(0.01);
-    }
-    return true;
-  }
+  bool Until(const std::function<bool()>& done, double seconds = 30) { return PumpUntil(done, seconds); }
   // The next stop after the `n` seen so far.
   const SimSession::Stop& NextStop(size_t n) {
     EXPECT_TRUE(Until([&] { return stops.size() > n || !faults.empty(); }))
