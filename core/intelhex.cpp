@@ -1,13 +1,13 @@
 #include "core/intelhex.h"
 
-namespace {
-
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
+
+namespace {
 
 std::string AtLine(const char* what, int line) {
   return std::string(what) + " in Zeile " + std::to_string(line);

@@ -15,3 +15,6 @@ struct HexCheck {
 // Blank lines are allowed; the end record stops the reading. An image without data
 // counts as broken.
 HexCheck CheckIntelHex(const std::string& text);
+
+// Value of one hex digit (either case), or -1.
+int HexDigit(char c);

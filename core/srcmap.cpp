@@ -3,14 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace {
+#include "core/intelhex.h"
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+namespace {
 
 // Value of the hex digits s[pos, pos + n); -1 unless all n are hex digits.
 long HexField(const std::string& s, size_t pos, size_t n) {
