@@ -19,49 +19,29 @@ std::string ShellQuote(const std::string& s) {
 
 namespace {
 
-// sdld derives its output name from the base path by cutting at the first '.' anywhere in
-// it, and takes a base path whose name holds a '.' for a complete file name. With a '.'
-// in the path the output and object file are therefore named explicitly. "-u" writes the
-// relocated listing base.rst, from which the debugger maps addresses to source lines.
-std::string LinkCommand(const std::string& cTx) {
-  std::string log = ShellQuote(cTx + ".log");
-  if (cTx.find('.') == std::string::npos) return "sdld -i -u " + ShellQuote(cTx) + " 1>> " + log;
-  return "sdld -i -u " + ShellQuote(cTx + ".ihx") + " " + ShellQuote(cTx + ".rel") + " 1>> " +
-         log;
-}
-
-std::string PackCommand(const std::string& cTx) {
-  return "packihx " + ShellQuote(cTx + ".ihx") + " > " + ShellQuote(cTx + ".hex") + " 2>> " +
-         ShellQuote(cTx + ".log");
+// A step as one shell line whose redirections write its copies: messages with "1>" and
+// "2>" ("1>>", "2>>" to append), a product of the step (its output not shown) with ">".
+std::string ShellLine(const CompileStep& step) {
+  std::string line = step.line;
+  if (!step.out.empty()) {
+    const char* op = step.show_out ? (step.out_append ? " 1>> " : " 1> ")
+                                   : (step.out_append ? " >> " : " > ");
+    line += op + ShellQuote(step.out);
+  }
+  if (!step.err.empty()) line += (step.err_append ? " 2>> " : " 2> ") + ShellQuote(step.err);
+  return line;
 }
 
 }  // namespace
-
-std::vector<std::string> CompileCommands(int kind, const std::string& cFn,
-                                         const std::string& cTx, const std::string& src) {
-  const std::string logs =
-      " 1> " + ShellQuote(cTx + ".log") + " 2> " + ShellQuote(cTx + ".err");
-  switch (kind) {
-    case 2:
-      // Without -c sdcc links the image with the start-up code and the runtime library
-      // itself; a second link of the object alone would overwrite it with a broken one.
-      return {"sdcc -mmcs51 --debug --verbose --nolospre -o " + ShellQuote(cFn + "/") + " " +
-                  ShellQuote(src) + logs,
-              PackCommand(cTx)};
-    case 1:
-      // sdas8051 writes the object next to the source, named after the source without its
-      // extension: that is cTx.rel, since the base name is cut from the file name the same way.
-      return {"sdas8051 -plosgff " + ShellQuote(src) + logs, LinkCommand(cTx), PackCommand(cTx)};
-    default:
-      return {};
-  }
-}
 
 std::vector<CompileStep> CompileSteps(int kind, const std::string& cFn,
                                      const std::string& cTx, const std::string& src) {
   const std::string log = cTx + ".log", err = cTx + ".err";
   CompileStep link, pack;
-  // -u also writes the relocated listing cTx.rst, which the debugger maps lines with.
+  // sdld derives its output name from the base path by cutting at the first '.' anywhere
+  // in it, and takes a base path whose name holds a '.' for a complete file name; with a
+  // '.' in the path the output and object file are named explicitly. -u also writes the
+  // relocated listing cTx.rst, which the debugger maps lines with.
   link.line = cTx.find('.') == std::string::npos
                   ? "sdld -i -u " + ShellQuote(cTx)
                   : "sdld -i -u " + ShellQuote(cTx + ".ihx") + " " + ShellQuote(cTx + ".rel");
@@ -77,15 +57,26 @@ std::vector<CompileStep> CompileSteps(int kind, const std::string& cFn,
   first.err = err;
   switch (kind) {
     case 2:
+      // Without -c sdcc links the image with the start-up code and the runtime library
+      // itself; a second link of the object alone would overwrite it with a broken one.
       first.line = "sdcc -mmcs51 --debug --verbose --nolospre -o " + ShellQuote(cFn + "/") + " " +
                    ShellQuote(src);
       return {first, pack};
     case 1:
+      // sdas8051 writes the object next to the source, named after the source without its
+      // extension: that is cTx.rel, since the base name is cut from the file name the same way.
       first.line = "sdas8051 -plosgff " + ShellQuote(src);
       return {first, link, pack};
     default:
       return {};
   }
+}
+
+std::vector<std::string> CompileCommands(int kind, const std::string& cFn,
+                                         const std::string& cTx, const std::string& src) {
+  std::vector<std::string> lines;
+  for (const CompileStep& step : CompileSteps(kind, cFn, cTx, src)) lines.push_back(ShellLine(step));
+  return lines;
 }
 
 namespace {
