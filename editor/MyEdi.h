@@ -49,6 +49,7 @@ class MyEdi : public Fl_Text_Editor {
   bool bStyleUpdate = false;   // style_update is registered on the text buffer
   int iEncoding = 0;           // encoding the file came in (see editor/textfile.h)
   FileStamp Stamp;             // the file on disk when last read or written here
+  int iLineCount = -1;         // lines of the text, kept by linenumbers_modify_cb; -1: not yet
 
   MyEdi(int X, int Y, int W, int H, const char* l);
   ~MyEdi() override;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/linenumbers.h"
+#include "editor/MyEdi.h"
 
 int LineCount(const Fl_Text_Buffer* b) {
   if (!b) return 1;
@@ -34,15 +35,24 @@ void ShowLineNumbers(Fl_Text_Display* d, bool on) {
 
 void linenumbers_modify_cb(int pos, int nInserted, int nDeleted, int, const char* deletedText,
                            void* v) {
-  Fl_Text_Display* d = static_cast<Fl_Text_Display*>(v);
-  Fl_Text_Buffer* b = d->buffer();
-  if (!b || d->linenumber_width() <= 0) return;
-  bool lineEnds = nDeleted > 0 && deletedText && memchr(deletedText, '\n', nDeleted);
-  for (int i = pos; !lineEnds && i < pos + nInserted; ++i) lineEnds = b->byte_at(i) == '\n';
-  if (!lineEnds) return;
-  int w = LineNumberWidthFor(d, LineCount(b));
-  if (w != d->linenumber_width()) {
-    d->linenumber_width(w);
-    d->redraw();
+  MyEdi* e = static_cast<MyEdi*>(v);
+  Fl_Text_Buffer* b = e->buffer();
+  if (!b) return;
+  int added = 0, removed = 0;
+  for (int i = pos; i < pos + nInserted; ++i) added += b->byte_at(i) == '\n';
+  if (nDeleted > 0 && deletedText) {
+    for (const char* p = deletedText; (p = static_cast<const char*>(
+                                           memchr(p, '\n', deletedText + nDeleted - p)));
+         ++p)
+      ++removed;
+  }
+  if (added == 0 && removed == 0 && !(nDeleted > 0 && !deletedText)) return;
+  if (e->iLineCount < 0 || (nDeleted > 0 && !deletedText)) e->iLineCount = LineCount(b);
+  else e->iLineCount += added - removed;
+  if (e->linenumber_width() <= 0) return;
+  int w = LineNumberWidthFor(e, e->iLineCount);
+  if (w != e->linenumber_width()) {
+    e->linenumber_width(w);
+    e->redraw();
   }
 }

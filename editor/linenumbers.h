@@ -13,7 +13,8 @@ int LineNumberWidthFor(Fl_Text_Display* d, int lastLine);
 // Shows the column of `d` fitted to the text of its buffer, or hides it (width 0).
 void ShowLineNumbers(Fl_Text_Display* d, bool on);
 
-// Modify callback for the buffer of display `v`: while the column is shown it keeps it
-// fitted, measuring again only when a line end was inserted or deleted.
+// Modify callback for the buffer of editor `v` (a MyEdi): keeps the editor's line count
+// from the line ends each change inserts or deletes (the whole text is counted once, at
+// the first such change), and while the column is shown keeps it fitted to that count.
 void linenumbers_modify_cb(int pos, int nInserted, int nDeleted, int nRestyled,
                            const char* deletedText, void* v);

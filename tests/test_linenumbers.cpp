@@ -45,8 +45,7 @@ class LineNumbers : public ::testing::Test {
   void SetUp() override { StartApp(); }
   MyEdi* Doc(int lines) {
     WriteFile(tmp / "n.asm", Lines(lines));
-    MyEdi* e = OpenTab(tmp / "n.asm");
-    txtbuf->add_modify_callback(linenumbers_modify_cb, e);
+    MyEdi* e = OpenTab(tmp / "n.asm");  // its tab keeps the column fitted
     ShowLineNumbers(e, true);
     return e;
   }
@@ -83,6 +82,7 @@ TEST_F(LineNumbers, GrowsAndShrinksWithTheText) {
   EXPECT_TRUE(Fits(e, 209998));
   txtbuf->remove(0, txtbuf->length() - 1);
   EXPECT_EQ(e->linenumber_width(), four);
+  EXPECT_EQ(e->iLineCount, LineCount(txtbuf)) << "the count kept from the changes";
 }
 
 TEST_F(LineNumbers, HiddenColumnStaysHidden) {
