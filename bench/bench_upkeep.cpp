@@ -24,22 +24,9 @@
 #include "core/tokenizer.h"
 #include "highlight/upkeep.h"
 #include "textgen.h"
+#include "chooser_answer.h"
 
 namespace {
-
-// Answers the file chooser with a prepared path; every other dialog is dismissed.
-class ChooserAnswer : public DialogBackend {
- public:
-  std::string path;
-  void message(const char*) override {}
-  void alert(const char*) override {}
-  int choice(const char*, const char*, const char*, const char*) override { return 0; }
-  const char* input(const char*, const char*) override { return nullptr; }
-  int choose_file(const char*, int, std::string& p) override {
-    p = path;
-    return 0;
-  }
-};
 
 bool StartWindow() {
   static bool ok = [] {

@@ -11,28 +11,12 @@
 
 #include "app/app.h"
 #include "editor/dialogs.h"
+#include "../chooser_answer.h"
 #include "commands/commands.h"
-
-namespace {
-
-// Answers the file chooser with one path; every other dialog is an error here.
-struct ChooseThis : DialogBackend {
-  std::string path;
-  void message(const char* t) override { fprintf(stderr, "qw_app: message: %s\n", t); }
-  void alert(const char* t) override { fprintf(stderr, "qw_app: alert: %s\n", t); }
-  int choice(const char*, const char*, const char*, const char*) override { return 0; }
-  const char* input(const char*, const char*) override { return nullptr; }
-  int choose_file(const char*, int, std::string& p) override {
-    p = path;
-    return 0;
-  }
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
   BuildMainWindow();
-  ChooseThis chooser;
+  ChooserAnswer chooser("qw_app");
   dlg_set_backend(&chooser);
   for (int i = 1; i < argc; ++i) {
     chooser.path = argv[i];

@@ -16,6 +16,7 @@
 #include "editor/dialogs.h"
 #include "commands/commands.h"
 #include "../textgen.h"
+#include "../chooser_answer.h"
 
 namespace {
 
@@ -24,19 +25,6 @@ double NowMs() {
   clock_gettime(CLOCK_MONOTONIC, &t);
   return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
 }
-
-// Answers the file chooser with the file to open; nothing else is expected.
-struct ChooseThis : DialogBackend {
-  std::string path;
-  void message(const char* t) override { fprintf(stderr, "qw_open: message: %s\n", t); }
-  void alert(const char* t) override { fprintf(stderr, "qw_open: alert: %s\n", t); }
-  int choice(const char*, const char*, const char*, const char*) override { return 0; }
-  const char* input(const char*, const char*) override { return nullptr; }
-  int choose_file(const char*, int, std::string& p) override {
-    p = path;
-    return 0;
-  }
-};
 
 }  // namespace
 
@@ -55,7 +43,7 @@ int main(int argc, char** argv) {
   win_app->show();
   Fl::wait(0.1);
   Fl::flush();
-  ChooseThis chooser;
+  ChooserAnswer chooser("qw_open");
   chooser.path = argv[1];
   dlg_set_backend(&chooser);
 
