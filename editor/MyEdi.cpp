@@ -87,8 +87,11 @@ void MyEdi::WrapIfLong(int from, int to) {
 }
 
 void longline_cb(int pos, int nInserted, int nDeleted, int, const char*, void* v) {
+  if (nInserted == 0 && nDeleted == 0) return;
+  MyEdi* e = static_cast<MyEdi*>(v);
+  ++e->iTextChanges;
   // A deleted newline joins two lines into one.
-  if (nInserted > 0 || nDeleted > 0) static_cast<MyEdi*>(v)->WrapIfLong(pos, pos + nInserted);
+  e->WrapIfLong(pos, pos + nInserted);
 }
 
 int MyEdi::handle(int event) {
@@ -97,7 +100,26 @@ int MyEdi::handle(int event) {
     // A bracket without partner stays selected in black; the event goes on unchanged.
     Klammerpaar();
   }
-  return Fl_Text_Editor::handle(event);
+  if (event != FL_KEYBOARD) return Fl_Text_Editor::handle(event);
+
+  // The display asks for a repaint of the whole editor on every change of its text, and
+  // again when it shows the cursor, only so that its line table and scroll bars are
+  // brought up to date before it next draws. When a key changed the text but no line
+  // came or went and nothing of the layout moved, the ranges the display and the style
+  // upkeep marked are all that changed on the screen: the whole repaint is dropped, the
+  // recalculation still runs when the display draws. Whatever needs more asks for it
+  // there: a scroll to the cursor repaints all text, a scroll bar that comes or goes the
+  // whole editor; in wrap mode the display always repaints everything.
+  const bool whole_before = damage() & FL_DAMAGE_ALL;
+  const unsigned changes = iTextChanges;
+  const int lines = mNBufferLines, number_width = mLineNumWidth;
+  const int X = x(), Y = y(), W = w(), H = h();
+  const int handled = Fl_Text_Editor::handle(event);
+  if (!whole_before && changes != iTextChanges && (damage() & FL_DAMAGE_ALL) &&
+      (damage() & FL_DAMAGE_SCROLL) && display_needs_recalc_ && !mContinuousWrap && lines == mNBufferLines &&
+      number_width == mLineNumWidth && X == x() && Y == y() && W == w() && H == h())
+    clear_damage(static_cast<uchar>(damage() & ~FL_DAMAGE_ALL));
+  return handled;
 }
 
 void MyEdi::draw() {

@@ -50,9 +50,12 @@ class MyEdi : public Fl_Text_Editor {
   int iEncoding = 0;           // encoding the file came in (see editor/textfile.h)
   FileStamp Stamp;             // the file on disk when last read or written here
   int iLineCount = -1;         // lines of the text, kept by linenumbers_modify_cb; -1: not yet
+  unsigned iTextChanges = 0;   // changes of the text so far, counted by longline_cb
 
   MyEdi(int X, int Y, int W, int H, const char* l);
   ~MyEdi() override;
+  // A key that changes the text within its lines repaints only the ranges that the
+  // display and the style upkeep marked, not the whole editor.
   int handle(int event) override;
   // The toolkit's drawing, then the marks of message places and of the debugger.
   void draw() override;
