@@ -31,6 +31,21 @@ void WriteRange(Fl_Text_Buffer* buf, int a, const char* in, int n) {
   }
 }
 
+int CountNewlines(const Fl_Text_Buffer* buf, int a, int b) {
+  int count = 0;
+  while (a < b) {
+    const int n = PieceLength(buf, a, b);
+    const char* p = buf->address(a);
+    const char* end = p + n;
+    while ((p = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p))))) {
+      ++count;
+      ++p;
+    }
+    a += n;
+  }
+  return count;
+}
+
 int FindNewline(const Fl_Text_Buffer* buf, int pos) {
   const int len = buf->length();
   while (pos < len) {

@@ -13,6 +13,8 @@ void ReadRange(const Fl_Text_Buffer* buf, int a, int b, std::string& out);
 // Writes n bytes over [a, a + n) of `buf` in place: length, gap and listeners stay as
 // they are (for style letters, whose display the caller redraws).
 void WriteRange(Fl_Text_Buffer* buf, int a, const char* in, int n);
+// Number of '\n' in [a, b).
+int CountNewlines(const Fl_Text_Buffer* buf, int a, int b);
 // Position of the first '\n' at or after `pos`, or the length when there is none.
 int FindNewline(const Fl_Text_Buffer* buf, int pos);
 // True when one of the lines that touch the stretch [from, to] is longer than `limit`

@@ -9,10 +9,11 @@
 
 #include "core/linenumbers.h"
 #include "editor/MyEdi.h"
+#include "editor/bufmem.h"
 
 int LineCount(const Fl_Text_Buffer* b) {
   if (!b) return 1;
-  return const_cast<Fl_Text_Buffer*>(b)->count_lines(0, b->length()) + 1;
+  return CountNewlines(b, 0, b->length()) + 1;
 }
 
 int LineNumberWidthFor(Fl_Text_Display* d, int lastLine) {

@@ -23,14 +23,25 @@ void style_init(MyEdi* e, const char* text) {
   const int n = tb->length();
   char* copy = text ? nullptr : tb->text();
   if (!text) text = copy;
-  std::string style(static_cast<size_t>(n), 'A');
-  // A whole-document pass starts at the first byte, where no comment can be open,
-  // whatever an earlier pass over another text left behind.
-  siMod = 0;
-  if (e->GetFlag(EF_HIGHLIGHT)) style_parse(text, &style[0], n, e->GetFlag(EF_KIND), 1);
+  // The style buffer takes n bytes (the text's own, as the nearest source of that
+  // length), and the letters are written over them in place: no third block of the
+  // document's size is made and filled for a 10 MB file.
+  sb->replace(0, sb->length(), text, n);
+  char* letters = n > 0 && PieceLength(sb, 0, n) == n ? sb->address(0) : nullptr;
+  std::string spare;
+  if (n > 0 && !letters) {
+    spare.assign(static_cast<size_t>(n), 'A');
+    letters = &spare[0];
+  }
+  if (letters) {
+    memset(letters, 'A', static_cast<size_t>(n));
+    // A whole-document pass starts at the first byte, where no comment can be open,
+    // whatever an earlier pass over another text left behind.
+    siMod = 0;
+    if (e->GetFlag(EF_HIGHLIGHT)) style_parse(text, letters, n, e->GetFlag(EF_KIND), 1);
+    if (!spare.empty()) WriteRange(sb, 0, spare.data(), n);
+  }
   free(copy);
-  // Style letters are never NUL, so the buffer takes the string whole.
-  sb->text(style.c_str());
   LZMarkAll(e);
   e->redraw();
 }
