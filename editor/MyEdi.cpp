@@ -1,7 +1,10 @@
 #include "editor/MyEdi.h"
 
+#include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -101,25 +104,100 @@ int MyEdi::handle(int event) {
     Klammerpaar();
   }
   if (event != FL_KEYBOARD) return Fl_Text_Editor::handle(event);
+  return HandleKey(event);
+}
 
-  // The display asks for a repaint of the whole editor on every change of its text, and
-  // again when it shows the cursor, only so that its line table and scroll bars are
-  // brought up to date before it next draws. When a key changed the text but no line
-  // came or went and nothing of the layout moved, the ranges the display and the style
-  // upkeep marked are all that changed on the screen: the whole repaint is dropped, the
-  // recalculation still runs when the display draws. Whatever needs more asks for it
-  // there: a scroll to the cursor repaints all text, a scroll bar that comes or goes the
-  // whole editor; in wrap mode the display always repaints everything.
+// The display asks for a repaint of the whole editor on every change of its text, and
+// again when it shows the cursor, only so that its line table and scroll bars are up to
+// date before it next draws; each such request also makes the window copy the whole
+// editor to the screen. While the display handles a key, it is therefore cut off from
+// its window (the toolkit's damage reports stop at a widget without parent), and what
+// it marked is reported afterwards: when the key changed the text but no line came or
+// went and nothing of the layout moved, the bands of the lines the display and the
+// style upkeep marked, once the line table and scroll bars have been brought up to
+// date here; otherwise the whole editor, as the display asked.
+int MyEdi::HandleKey(int event) {
+  Fl_Group* up = parent();
+  Fl_Window* win = window();
+  if (!up || !win) return Fl_Text_Editor::handle(event);
+  // What the editor does on a key itself, which needs the window.
+  if (active_r() && this == Fl::belowmouse()) win->cursor(FL_CURSOR_NONE);
+
   const bool whole_before = damage() & FL_DAMAGE_ALL;
   const unsigned changes = iTextChanges;
-  const int lines = mNBufferLines, number_width = mLineNumWidth;
+  const int lines = mNBufferLines, number_width = mLineNumWidth, wrap = mContinuousWrap;
   const int X = x(), Y = y(), W = w(), H = h();
+  parent(nullptr);
   const int handled = Fl_Text_Editor::handle(event);
-  if (!whole_before && changes != iTextChanges && (damage() & FL_DAMAGE_ALL) &&
-      (damage() & FL_DAMAGE_SCROLL) && display_needs_recalc_ && !mContinuousWrap && lines == mNBufferLines &&
-      number_width == mLineNumWidth && X == x() && Y == y() && W == w() && H == h())
-    clear_damage(static_cast<uchar>(damage() & ~FL_DAMAGE_ALL));
+  parent(up);
+
+  // The scroll bars report their own damage.
+  for (Fl_Widget* bar : {static_cast<Fl_Widget*>(mVScrollBar),
+                         static_cast<Fl_Widget*>(mHScrollBar)}) {
+    const uchar d = bar->damage();
+    if (!d) continue;
+    bar->clear_damage();
+    bar->damage(d);
+  }
+  const uchar d = damage() & static_cast<uchar>(~FL_DAMAGE_CHILD);
+  if (!d) return handled;
+  const bool lines_only = !whole_before && changes != iTextChanges &&
+                          d == (FL_DAMAGE_ALL | FL_DAMAGE_SCROLL) && display_needs_recalc_ &&
+                          !wrap && !mContinuousWrap && lines == mNBufferLines &&
+                          number_width == mLineNumWidth && X == x() && Y == y() && W == w() &&
+                          H == h();
+  if (!lines_only) {
+    clear_damage(damage() & FL_DAMAGE_CHILD);
+    damage(d);  // the whole editor
+    return handled;
+  }
+  clear_damage(static_cast<uchar>(damage() & ~FL_DAMAGE_ALL));
+  // What drawing would do first, done now: it may scroll to the cursor, show or hide a
+  // scroll bar, or move their sliders, and then asks for more itself.
+  display_needs_recalc_ = false;
+  recalc_display();
+  if (damage() & (FL_DAMAGE_ALL | FL_DAMAGE_EXPOSE)) {
+    redraw();  // it scrolled, or a scroll bar came or went: everything, as the display asked
+    return handled;
+  }
+  int top = INT_MAX, bottom = INT_MIN;
+  auto Band = [&](int a, int b) {
+    if (a < top) top = a;
+    if (b > bottom) bottom = b;
+  };
+  auto Range = [&](int start, int end) {
+    int first = 0, last = 0;
+    if (RangeRows(start, end, first, last))
+      Band(text_area.y + first * mMaxsize, text_area.y + (last + 1) * mMaxsize);
+  };
+  Range(damage_range1_start, damage_range1_end);
+  Range(damage_range2_start, damage_range2_end);
+  // The cursor is erased where it was last drawn and drawn where it is now.
+  Band(mCursorOldY, mCursorOldY + mMaxsize);
+  int cx = 0, cy = 0;
+  if (position_to_xy(mCursorPos, &cx, &cy)) Band(cy, cy + mMaxsize);
+  if (top < y()) top = y();
+  if (bottom > y() + h()) bottom = y() + h();
+  // Lines that stay lines keep their numbers: the band starts right of the number column.
+  int left = x() + Fl::box_dx(box()) + mLineNumWidth;
+  if (mVScrollBar->visible() && (scrollbar_align() & FL_ALIGN_LEFT)) left += mVScrollBar->w();
+  if (bottom > top) damage(FL_DAMAGE_SCROLL, left, top, x() + w() - left, bottom - top);
   return handled;
+}
+
+bool MyEdi::RangeRows(int start, int end, int& first, int& last) const {
+  // The rows draw_range(start, end) repaints.
+  if (start == -1 && end == -1) return false;
+  Fl_Text_Buffer* buf = buffer();
+  if (!buf || mNVisibleLines <= 0) return false;
+  if (end < mFirstChar || (start > mLastChar && !empty_vlines())) return false;
+  start = std::max(0, std::min(start, buf->length()));
+  end = std::max(0, std::min(end, buf->length()));
+  if (start < mFirstChar) start = mFirstChar;
+  if (!position_to_line(start, &first)) first = mNVisibleLines - 1;
+  if (end >= mLastChar || !position_to_line(end, &last)) last = mNVisibleLines - 1;
+  if (last < first) last = first;
+  return true;
 }
 
 void MyEdi::draw() {

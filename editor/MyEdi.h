@@ -54,8 +54,8 @@ class MyEdi : public Fl_Text_Editor {
 
   MyEdi(int X, int Y, int W, int H, const char* l);
   ~MyEdi() override;
-  // A key that changes the text within its lines repaints only the ranges that the
-  // display and the style upkeep marked, not the whole editor.
+  // A key that changes the text within its lines repaints only the lines that the
+  // display and the style upkeep marked, not the whole editor (HandleKey).
   int handle(int event) override;
   // The toolkit's drawing, then the marks of message places and of the debugger.
   void draw() override;
@@ -102,6 +102,10 @@ class MyEdi : public Fl_Text_Editor {
   void ShowPos(int pos);
 
  private:
+  int HandleKey(int event);
+  // The first and last visible row that the display repaints for its damage range
+  // [start, end); false when none is visible.
+  bool RangeRows(int start, int end, int& first, int& last) const;
   // A marker in the line-number margin of every line that holds a message place.
   void DrawMsgMarks();
   // Breakpoint dots and frames, and the frame of the program counter's line.

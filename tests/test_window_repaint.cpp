@@ -3,7 +3,8 @@
 // (xdotool) into the real window, in places where a wrongly limited repaint would leave
 // old pixels: a keyword that changes colour, a block comment that opens or closes over
 // the lines below, a bookmarked line, overtyped selections, undo, a line that grows past
-// the right edge, a key while the cursor is out of view, and lines that come and go.
+// the right edge, a key while the cursor is out of view, and lines that come and go; with
+// a bookmark, a message place, a breakpoint and the program counter's frame in view.
 #include <gtest/gtest.h>
 // After gtest: X11's headers define None.
 #include <FL/Fl.H>
@@ -78,6 +79,11 @@ TEST(RealWindowRepaint, AKeyLeavesTheEditorAsAWholeRepaintDrawsIt) {
   auto LineEnd = [&](int line) { return e->buffer()->line_end(LineStart(line)); };
   // A bookmark on the fourth line; its mark is a style letter the repaint must draw too.
   LZToggle(e, LineStart(3) + 2);
+  // Marks drawn over the text and in the number column: a message place, a breakpoint
+  // and the program counter's line, each on a line that gets keys.
+  e->vMsgArr.push_back({LineStart(0), 1});
+  e->vBreak.push_back(LineStart(1));
+  e->iPcPos = LineStart(2);
   e->redraw();
   Settle();
 
