@@ -21,6 +21,7 @@
 #include "editor/dialogs.h"
 #include "commands/commands.h"
 #include "editor/MyEdi.h"
+#include "editor/bufmem.h"
 #include "core/tokenizer.h"
 #include "highlight/upkeep.h"
 #include "textgen.h"
@@ -217,6 +218,21 @@ void BM_TabSwitch(benchmark::State& state) {
   }
 }
 
+// Counting the lines of a 10 MB document: the toolkit's count, which its display runs
+// over the whole text when the text is attached (and cannot be spared: the display keeps
+// its line total only through its own change callback), beside the memchr count the
+// line-number column uses.
+void BM_CountLines(benchmark::State& state, bool toolkit) {
+  if (!StartWindow()) return state.SkipWithError("no display");
+  Document(10u << 20);
+  const int len = txtbuf->length();
+  for (auto _ : state) {
+    int n = toolkit ? txtbuf->count_lines(0, len) : CountNewlines(txtbuf, 0, len);
+    benchmark::DoNotOptimize(n);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * len);
+}
+
 // What a repaint costs by its extent: the line of the cursor (what the display itself
 // asks for after a one-line edit), the whole editor (what the attach call asks for), and
 // the whole tab group.
@@ -282,6 +298,10 @@ struct Registrar {
     benchmark::RegisterBenchmark("upkeep/style_init/asm/10MB", BM_StyleInit, 10u << 20)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("upkeep/tab_switch/asm/10MB", BM_TabSwitch)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("upkeep/count_lines/toolkit/10MB", BM_CountLines, true)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("upkeep/count_lines/memchr/10MB", BM_CountLines, false)
         ->Unit(benchmark::kMillisecond);
   }
 } registrar;

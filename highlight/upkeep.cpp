@@ -23,14 +23,16 @@ void style_init(MyEdi* e, const char* text) {
   const int n = tb->length();
   char* copy = text ? nullptr : tb->text();
   if (!text) text = copy;
-  // The style buffer takes n bytes (the text's own, as the nearest source of that
-  // length), and the letters are written over them in place: no third block of the
-  // document's size is made and filled for a 10 MB file.
-  sb->replace(0, sb->length(), text, n);
+  // The letters are written into the style buffer's own memory where it lies in one
+  // piece, so that no further block of the document's size is made and filled. A style
+  // buffer of another length (an empty one, at opening) first takes the text's n bytes,
+  // as the nearest source of that length; replacing bytes that are there would copy
+  // them once more for the buffer's change listeners.
+  if (sb->length() != n) sb->replace(0, sb->length(), text, n);
   char* letters = n > 0 && PieceLength(sb, 0, n) == n ? sb->address(0) : nullptr;
   std::string spare;
   if (n > 0 && !letters) {
-    spare.assign(static_cast<size_t>(n), 'A');
+    spare.resize(static_cast<size_t>(n));
     letters = &spare[0];
   }
   if (letters) {
