@@ -62,8 +62,9 @@ Fl_Labeltype LiteralLabel() {
 }
 
 void CopyPath(char* dst, const char* src) {
-  strncpy(dst, src, 255);
-  dst[255] = 0;
+  const size_t n = strnlen(src, 255);
+  memcpy(dst, src, n);
+  dst[n] = 0;
 }
 
 // The status fields show the cursor of the document that reports it.
