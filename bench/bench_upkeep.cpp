@@ -185,8 +185,11 @@ bool CommentGrown(int pos) { return stlbuf->byte_at(pos) == 'C'; }
 const Snippet kOpenComment = {"\tnop\t/\n", 6, "*", false};
 bool CommentOpened(int pos) { return stlbuf->byte_at(pos + 1) == 'C'; }
 // The same '*' in a document where nothing closes the comment: it runs to the end, so
-// every letter after the key changes, alternately to 'C' and back.
+// every letter after the key changes, alternately to 'C' and back. The key restyles the
+// view and a stretch past it; the rest is left to the idle job, which the timed loop
+// does not run (the check finishes it once).
 bool CommentToEnd(int pos) {
+  style_finish(ae);
   return stlbuf->byte_at(pos + 1) == 'C' && stlbuf->byte_at(txtbuf->length() - 2) == 'C';
 }
 // '/' after a '*' inside a block comment: closes it a few lines before its old end.

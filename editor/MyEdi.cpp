@@ -28,8 +28,13 @@ MyEdi::MyEdi(int X, int Y, int W, int H, const char* l)
 
 void (*MyEdi::StatusHook)(MyEdi*, int, int) = nullptr;
 void (*MyEdi::ModifiedHook)(MyEdi*) = nullptr;
+void (*MyEdi::PendingStyleHook)(MyEdi*) = nullptr;
 
 MyEdi::~MyEdi() {
+  if (pStyleIdle) {
+    Fl::remove_timeout(pStyleIdle, this);
+    Fl::remove_idle(pStyleIdle, this);
+  }
   if (Fl_Text_Buffer* buf = buffer()) {
     buf->remove_modify_callback(longline_cb, this);
     buf->remove_modify_callback(debugmarks_cb, this);
@@ -156,8 +161,11 @@ int MyEdi::HandleKey(int event) {
   // scroll bar, or move their sliders, and then asks for more itself.
   display_needs_recalc_ = false;
   recalc_display();
-  if (damage() & (FL_DAMAGE_ALL | FL_DAMAGE_EXPOSE)) {
-    redraw();  // it scrolled, or a scroll bar came or went: everything, as the display asked
+  // It scrolled, or a scroll bar came or went, or restyling left pending reaches into
+  // the view: everything, as the display asked.
+  if ((damage() & (FL_DAMAGE_ALL | FL_DAMAGE_EXPOSE)) ||
+      (iStyleFrom >= 0 && iStyleFrom <= mLastChar)) {
+    redraw();
     return handled;
   }
   int top = INT_MAX, bottom = INT_MIN;
@@ -201,6 +209,20 @@ bool MyEdi::RangeRows(int start, int end, int& first, int& last) const {
 }
 
 void MyEdi::draw() {
+  if (iStyleFrom >= 0 && PendingStyleHook && buffer()) {
+    // The line table first, as the display's drawing would bring it up to date: a scroll
+    // may just have brought pending letters into view.
+    if (display_needs_recalc_) {
+      display_needs_recalc_ = false;
+      recalc_display();
+    }
+    if (iStyleFrom <= mLastChar) {
+      PendingStyleHook(this);
+      // Letters of lines in view changed: all text is drawn.
+      if (!(damage() & (FL_DAMAGE_ALL | FL_DAMAGE_EXPOSE)))
+        clear_damage(damage() | FL_DAMAGE_EXPOSE);
+    }
+  }
   Fl_Text_Editor::draw();
   DrawMsgMarks();
   DrawDebugMarks();

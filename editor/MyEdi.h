@@ -51,6 +51,13 @@ class MyEdi : public Fl_Text_Editor {
   FileStamp Stamp;             // the file on disk when last read or written here
   int iLineCount = -1;         // lines of the text, kept by linenumbers_modify_cb; -1: not yet
   unsigned iTextChanges = 0;   // changes of the text so far, counted by longline_cb
+  // Restyling still to do, kept by the style upkeep: every letter before iStyleFrom is
+  // what a fresh styling gives, and a pass from the line start iStyleFrom must run
+  // through iStyleThrough before it may stop. -1: nothing pending.
+  int iStyleFrom = -1;
+  int iStyleThrough = -1;
+  // The job doing it (a timeout, then an idle job), removed with the editor.
+  void (*pStyleIdle)(void*) = nullptr;
 
   MyEdi(int X, int Y, int W, int H, const char* l);
   ~MyEdi() override;
@@ -78,6 +85,11 @@ class MyEdi : public Fl_Text_Editor {
   // the window; null hooks are skipped.
   static void (*StatusHook)(MyEdi* e, int line, int col);
   static void (*ModifiedHook)(MyEdi* e);
+  // Called before drawing while restyling is pending inside the view (the display's line
+  // table is current then): restyles the lines in view. Set by the style upkeep.
+  static void (*PendingStyleHook)(MyEdi* e);
+  // Buffer position of the last character in view.
+  int LastShownChar() const { return mLastChar; }
   // Line (counted from 1) of the byte position `pos`. Counts from the display's top
   // line, so the cost follows the distance from the view, not the document's size.
   int LineOf(int pos) const;

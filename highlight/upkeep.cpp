@@ -1,18 +1,28 @@
 #include "highlight/upkeep.h"
 
+#include <FL/Fl.H>
+
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string>
 
 #include "editor/MyEdi.h"
 #include "editor/bookmarks.h"
 #include "editor/bufmem.h"
+#include "core/bookmark_logic.h"
 #include "highlight/styletable.h"
 #include "core/tokenizer.h"
+
+namespace {
+void StyleInView(MyEdi* e);
+void DropIdle(MyEdi* e);
+}  // namespace
 
 void style_unfinished_cb(int, void*) {}
 
 void AttachStyle(MyEdi* e) {
+  MyEdi::PendingStyleHook = StyleInView;
   e->highlight_data(e->GetStilbuf(), styletable, 14, 'A', style_unfinished_cb, nullptr);
 }
 
@@ -23,6 +33,8 @@ void style_init(MyEdi* e, const char* text) {
   const int n = tb->length();
   char* copy = text ? nullptr : tb->text();
   if (!text) text = copy;
+  e->iStyleFrom = e->iStyleThrough = -1;
+  DropIdle(e);
   // The letters are written into the style buffer's own memory where it lies in one
   // piece, so that no further block of the document's size is made and filled. A style
   // buffer of another length (an empty one, at opening) first takes the text's n bytes,
@@ -63,11 +75,24 @@ void style_init(MyEdi* e, const char* text) {
 // letter shows, and then goes on line by line only while the state at a line's end
 // differs from the one its stored newline letter shows: once they agree, every letter
 // after it is already what the pass would give.
+//
+// A comment opened or closed far from its end would restyle up to the end of the
+// document at once (30 ms at 10 MB). An edit therefore restyles at once only through
+// the view and a stretch past it; the rest stays pending (MyEdi::iStyleFrom) and is
+// done by an idle job in small steps, or before drawing when a scroll brings it into
+// view. Pending letters keep the property the agreement test needs: each line's
+// letters are those its text gives from the state its stored newline letter shows,
+// except for the line at iStyleFrom and lines changed while pending, all of which lie
+// before iStyleThrough; a pass from iStyleFrom does not stop on agreement before it.
 
 namespace {
 
 // Scratch memory kept between edits, so that a keystroke allocates nothing.
 std::string gText, gStyle;
+
+// Bytes past the view that an edit restyles at once, and bytes one idle step restyles.
+int gAtOnce = kStyleAtOnce;
+int gPerStep = kStylePerStep;
 
 // Letters of one line as the whole-document pass gives them. `text` holds the line and
 // its newline (or, for the last line, the rest of the text followed by a NUL); `open`
@@ -109,14 +134,19 @@ int NextLineStart(const Fl_Text_Buffer* tb, int pos) {
 
 // Restyles `e` by whole lines from the line start `start`: always up to `least` (a line
 // start or the end of the text), then on until a line ends in the state that its stored
-// newline letter shows. Returns where the restyled letters end.
-int Restyle(MyEdi* e, int start, int least) {
+// newline letter shows; once at or past `limit`, it stops at the next line start anyway
+// and leaves the rest pending. `start` lies at or before any pending letters. Returns
+// where the restyled letters end.
+int Restyle(MyEdi* e, int start, int least, int limit = INT_MAX) {
   Fl_Text_Buffer* tb = e->buffer();
   Fl_Text_Buffer* sb = e->GetStilbuf();
   const int len = tb->length();
   const int kind = e->GetFlag(EF_KIND);
   const int hl = e->GetFlag(EF_HIGHLIGHT);
   bool open = hl && start > 0 && sb->byte_at(start - 1) == 'C';
+  const int from = e->iStyleFrom, through = e->iStyleThrough;
+  const bool pending = from >= 0;
+  bool stopped = false, settled = false;
 
   int a = start;
   int block = 4096;  // lines past the changed ones are taken in growing blocks
@@ -126,7 +156,6 @@ int Restyle(MyEdi* e, int start, int least) {
     ReadRange(tb, a, b, gText);
     gStyle.resize(static_cast<size_t>(b - a));
     int ls = a;
-    bool settled = false;
     while (ls < b) {
       const char* t = gText.data() + (ls - a);
       const void* nl = memchr(t, '\n', static_cast<size_t>(b - ls));
@@ -136,15 +165,26 @@ int Restyle(MyEdi* e, int start, int least) {
       const bool was_open = le < len && sb->byte_at(le - 1) == 'C';
       open = StyleLine(t, &gStyle[static_cast<size_t>(ls - a)], n, open, le == len, kind, hl);
       ls = le;
-      if (ls >= least && open == was_open) {
+      if (ls >= least && open == was_open && (!pending || ls < from || ls > through)) {
         settled = true;
+        break;
+      }
+      if (ls >= least && ls >= limit && ls < len) {
+        stopped = true;
         break;
       }
     }
     WriteRange(sb, a, gStyle.data(), ls - a);
     a = ls;
-    if (settled) break;
+    if (settled || stopped) break;
     block = std::min(block * 2, 1 << 20);
+  }
+  if (stopped) {
+    e->iStyleFrom = a;
+    e->iStyleThrough = pending && through > a ? through : a;
+  } else if (!settled || (pending && a > from)) {
+    // At the end of the text, or through everything that was pending.
+    e->iStyleFrom = e->iStyleThrough = -1;
   }
   if (gText.capacity() > (4u << 20)) {
     std::string().swap(gText);
@@ -153,7 +193,65 @@ int Restyle(MyEdi* e, int start, int least) {
   return a;
 }
 
+// Restyles pending letters of `e` from where they start, up to `limit`, with its
+// bookmarks unmarked meanwhile. Returns where the restyled letters end.
+int RestylePending(MyEdi* e, int limit) {
+  const int from = e->iStyleFrom;
+  LZUnmarkAll(e);
+  const int end = Restyle(e, from, from, limit);
+  LZMarkAll(e);
+  return end;
+}
+
+void DropIdle(MyEdi* e) {
+  if (!e->pStyleIdle) return;
+  Fl::remove_timeout(e->pStyleIdle, e);
+  Fl::remove_idle(e->pStyleIdle, e);
+  e->pStyleIdle = nullptr;
+}
+
+// The job of pending restyling: first a timeout, so that the X server has drawn the
+// key's change before this process takes the processor again; then an idle job that
+// restyles a step each time the toolkit is idle, until nothing is pending.
+void StyleIdle(void* v) {
+  MyEdi* e = static_cast<MyEdi*>(v);
+  if (!Fl::has_idle(StyleIdle, e)) {
+    Fl::add_idle(StyleIdle, e);
+    return;
+  }
+  // A redraw waiting goes first: the toolkit runs idle jobs before it draws.
+  if (Fl::damage()) return;
+  if (e->iStyleFrom >= 0) {
+    const int from = e->iStyleFrom;
+    const int end = RestylePending(e, from + gPerStep);
+    if (from <= e->LastShownChar()) e->redisplay_range(from, end);
+  }
+  if (e->iStyleFrom < 0) DropIdle(e);
+}
+
+void KeepPending(MyEdi* e) {
+  if (e->iStyleFrom < 0 || e->pStyleIdle) return;
+  e->pStyleIdle = StyleIdle;
+  Fl::add_timeout(0.03, StyleIdle, e);
+}
+
+// Before drawing: the pending letters in view.
+void StyleInView(MyEdi* e) {
+  if (e->iStyleFrom >= 0) RestylePending(e, e->LastShownChar() + 1);
+  KeepPending(e);
+}
+
 }  // namespace
+
+void style_finish(MyEdi* e) {
+  while (e->iStyleFrom >= 0) RestylePending(e, INT_MAX);
+  DropIdle(e);
+}
+
+void style_set_reach(int at_once, int per_step) {
+  gAtOnce = at_once;
+  gPerStep = per_step;
+}
 
 void style_update(int pos, int nInserted, int nDeleted, int, const char*, void* cbArg) {
   if (nInserted == 0 && nDeleted == 0) return;
@@ -172,12 +270,20 @@ void style_update(int pos, int nInserted, int nDeleted, int, const char*, void* 
     sb->remove(pos, pos + nDeleted);
   }
   LZShift(e, pos, nInserted, nDeleted);
+  if (e->iStyleFrom >= 0) {
+    // Pending letters move with the text.
+    e->iStyleFrom = tb->line_start(LZShiftPos(e->iStyleFrom, pos, nInserted, nDeleted));
+    e->iStyleThrough =
+        std::max(e->iStyleFrom, LZShiftPos(e->iStyleThrough, pos, nInserted, nDeleted));
+  }
 
   const int len = tb->length();
   if (sb->length() != len) {
     // Cannot happen while every change comes through here; should it, the letters are
     // made whole again rather than written beside the text.
     sb->text(std::string(static_cast<size_t>(len), 'A').c_str());
+    e->iStyleFrom = e->iStyleThrough = -1;
+    DropIdle(e);
     Restyle(e, 0, len);
     LZMarkAll(e);
     e->redisplay_range(0, len);
@@ -190,8 +296,18 @@ void style_update(int pos, int nInserted, int nDeleted, int, const char*, void* 
   // The changed lines: through the line that holds the first character after the change.
   const int le = tb->line_end(pos + nInserted);
   const int least = le < len ? le + 1 : len;
-  const int end = Restyle(e, start, least);
+  if (e->iStyleFrom >= 0 && start > e->iStyleFrom) {
+    // The change lies among pending letters: the pass that restyles them takes its lines
+    // too. Were they in view, drawing restyles them first.
+    e->iStyleThrough = std::max(e->iStyleThrough, least);
+    LZMarkAll(e);
+    return;
+  }
+  // Through the view (the display takes in the change after this) and a stretch past it.
+  const int view = e->LastShownChar() + std::max(0, nInserted - nDeleted);
+  const int end = Restyle(e, start, least, view + gAtOnce);
 
   LZMarkAll(e);
   e->redisplay_range(start, end);
+  KeepPending(e);
 }

@@ -8,10 +8,19 @@ class MyEdi;
 void style_init(MyEdi* e, const char* text = nullptr);
 // Modify callback of a document's text buffer; `cbArg` is its editor. Moves the
 // bookmarks and restyles the changed lines, and the lines after them as far as the
-// change reaches, so that the letters are always those a rebuild would give (with the
-// bookmarks marked); redraws only the restyled range.
+// change reaches, so that the letters are those a rebuild would give (with the
+// bookmarks marked): at once through the view and a stretch past it, the rest soon
+// after (style_set_reach); redraws only the restyled range.
 void style_update(int pos, int nInserted, int nDeleted, int nRestyled, const char* deletedText,
                   void* cbArg);
 void style_unfinished_cb(int pos, void* arg);
+// An edit restyles at once through the view and `at_once` bytes past it; what is left
+// is done by an idle job `per_step` bytes at a time, or before drawing when it comes
+// into view. Tests make both small.
+void style_set_reach(int at_once, int per_step);
+constexpr int kStyleAtOnce = 4 << 10;     // the program's own reach
+constexpr int kStylePerStep = 128 << 10;
+// Does all restyling still pending for `e` now.
+void style_finish(MyEdi* e);
 // Shows the style buffer of `e` through the style table in its display.
 void AttachStyle(MyEdi* e);

@@ -129,6 +129,8 @@ awk '
     row("  * after / at a line end, opening a block comment", "key_open_block_comment", "ms", "%.2f", 0)
     row("  BackSpace taking that * away again", "key_close_block_comment", "ms", "%.2f", 0)
     row("  a letter at a line start", "key_line_start", "ms", "%.2f", 0)
+    row("  * after / opening a block comment that nothing closes", "key_open_comment_to_end", "ms", "%.2f", 0)
+    row("  BackSpace taking that * away again", "key_close_comment_to_end", "ms", "%.2f", 0)
     row("100 keys back to back (keys/s; ratio F/Q)", "keys100", "/s", "%.0f", 1)
     row("switch to the tab of the 10 MB file, click to redraw", "tab_switch", "ms", "%.1f", 0)
     row("peak memory, 10 MB file opened and edited", "peak_mb", "MB", "%.1f", 0)

@@ -93,6 +93,7 @@ void PutLetter(int pos, char c) { stlbuf->replace(pos, pos + 1, &c, 1); }
 class Upkeep : public ::testing::Test {
  protected:
   void SetUp() override { StartApp(); }
+  void TearDown() override { style_set_reach(kStyleAtOnce, kStylePerStep); }
   MyEdi* Open(const std::string& name, const std::string& text) {
     return dialogs.OpenFile(tmp / name, text);
   }
@@ -361,10 +362,8 @@ std::string StartText(Fuzzer& f) {
   return s;
 }
 
-}  // namespace
-
-TEST_F(Upkeep, AfterEveryStepTheLettersAreThoseOfAFreshOpen) {
-  const RandomRun runs[] = {
+const std::vector<RandomRun>& Runs() {
+  static const std::vector<RandomRun> runs = {
       {"plain words, asm", "r.asm", KIND_ASM, kAsmPieces, false, false, 0x1234567u},
       {"plain words, C", "r.c", KIND_C, kCPieces, false, false, 0x2345678u},
       {"';' and '//' line comments, asm", "l.asm", KIND_ASM, Plus(kAsmPieces, kAsmComments),
@@ -384,8 +383,31 @@ TEST_F(Upkeep, AfterEveryStepTheLettersAreThoseOfAFreshOpen) {
       {"highlighting switched, header (starts off)", "s.h", KIND_HEADER,
        Plus(Plus(kCPieces, kCComments), kBlockComments), true, true, 0xABCDEF1u},
   };
+  return runs;
+}
+
+// Letters from the start up to `end` compared with a fresh styling's, bookmarks marked.
+// Empty when they agree.
+std::string ComparePrefixWithFresh(int end) {
+  const std::string text = Text();
+  const std::string want = WithBookmarks(Fresh(text, ae->GetFlag(EF_KIND), ae->GetFlag(EF_HIGHLIGHT)), ae);
+  const std::string style = Styles();
+  const size_t n = std::min(static_cast<size_t>(end), text.size());
+  if (style.compare(0, n, want, 0, n) == 0) return "";
+  return "before " + std::to_string(end) + ": " +
+         FirstDifference(style.substr(0, n), want.substr(0, n), text);
+}
+
+// The random runs. With `pending`, an edit restyles at once only through the view and
+// a few bytes past it, and the idle job a few lines a step: after every step the window
+// is drawn, the letters through the view and up to the pending ones must be exact, and
+// the pending ones are done now and then by the idle job or all at once.
+void RunAll(const std::function<MyEdi*(const std::string&, const std::string&)>& Open,
+            bool pending) {
+  if (pending) style_set_reach(0, 64);
   const int kSteps = 3000;
-  for (const RandomRun& run : runs) {
+  int deferred = 0;  // steps that left letters pending (only comments can)
+  for (const RandomRun& run : Runs()) {
     SCOPED_TRACE(run.what);
     Fuzzer f(run);
     MyEdi* e = Open(run.file, StartText(f));
@@ -395,6 +417,7 @@ TEST_F(Upkeep, AfterEveryStepTheLettersAreThoseOfAFreshOpen) {
 
     for (int i = 0; i < kSteps; ++i) {
       Step step = NextStep(f, run);
+      if (pending && !step.edits) style_finish(ae);  // a step that changes no text
       const std::string before = step.edits ? "" : Styles();
       const std::vector<MyEdi::sLZ> marks = ae->vLZArr;
       step.act();
@@ -406,10 +429,47 @@ TEST_F(Upkeep, AfterEveryStepTheLettersAreThoseOfAFreshOpen) {
       if (!step.edits && !marks_changed && step.what.find("highlighting") == std::string::npos) {
         ASSERT_EQ(Styles(), before) << run.what << ", step " << i << " changed no text: " << step.what;
       }
-      ASSERT_EQ(CompareWithFresh(), "") << run.what << ", step " << i << ": " << step.what;
-      if (i % 250 == 0) Fl::flush();
+      if (!pending) {
+        ASSERT_EQ(CompareWithFresh(), "") << run.what << ", step " << i << ": " << step.what;
+        if (i % 250 == 0) Fl::flush();
+        continue;
+      }
+      Fl::flush();
+      if (ae->iStyleFrom >= 0) {
+        ++deferred;
+        ASSERT_GT(ae->iStyleFrom, ae->LastShownChar()) << "step " << i << ": pending letters in view";
+      }
+      ASSERT_EQ(ComparePrefixWithFresh(ae->iStyleFrom >= 0 ? ae->iStyleFrom : txtbuf->length()), "")
+          << run.what << ", step " << i << ": " << step.what;
+      switch (f.Below(4)) {
+        case 0:
+          Fl::wait(0);  // one idle step, if one is due
+          break;
+        case 1:
+          style_finish(ae);
+          ASSERT_EQ(ae->iStyleFrom, -1);
+          ASSERT_EQ(CompareWithFresh(), "") << run.what << ", step " << i << ": " << step.what;
+          break;
+      }
+    }
+    if (pending) {
+      style_finish(ae);
+      ASSERT_EQ(CompareWithFresh(), "") << run.what << ", at the end";
     }
   }
+  if (pending) {
+    EXPECT_GT(deferred, 500) << "the runs hardly ever left letters pending";
+  }
+}
+
+}  // namespace
+
+TEST_F(Upkeep, AfterEveryStepTheLettersAreThoseOfAFreshOpen) {
+  RunAll([this](const std::string& n, const std::string& t) { return Open(n, t); }, false);
+}
+
+TEST_F(Upkeep, LettersLeftPendingAreExactInViewAndOnceDone) {
+  RunAll([this](const std::string& n, const std::string& t) { return Open(n, t); }, true);
 }
 
 // ---------------------------------------------------------------------------------
@@ -519,6 +579,41 @@ TEST_F(Upkeep, BlockCommentTypedKeyByKeyShowsWhatAFreshOpenShowsAfterEveryKey) {
         << "after typing '" << typed << "'\n" << FirstDifference(Styles(), FreshOfActive(), Text());
   }
   EXPECT_EQ(Text(), "int x;/* \nint y;\nchar z;*/\n int w;\nint v;\n");
+}
+
+// A comment that nothing closes, opened and closed again near the top of a 2 MB
+// document: the key restyles the view and a stretch past it at once and leaves the rest
+// to the idle job; a scroll to the end before that job has run still draws exact
+// letters; once it has run, every letter is a fresh styling's.
+TEST_F(Upkeep, ACommentToTheEndIsRestyledInViewAtOnceAndElsewhereSoonAfter) {
+  std::string text;
+  for (int i = 0; text.size() < (2u << 20); ++i) text += "\tmov\ta, r" + std::to_string(i % 8) + "\t; c\n";
+  MyEdi* e = Open("big.asm", text);
+  const int line = txtbuf->skip_lines(0, 5);
+  for (const char* key : {"*", "\b"}) {
+    SCOPED_TRACE(key);
+    e->insert_position(line);
+    e->scroll(1, 0);
+    Fl::flush();
+    if (*key == '*') Type("/*");
+    else Fl_Text_Editor::kf_backspace(0, e);
+    Fl::flush();  // the key drawn, its line in view
+    ASSERT_GT(e->iStyleFrom, 0) << "everything was restyled at once";
+    ASSERT_LT(e->iStyleFrom, txtbuf->length() / 2);
+    ASSERT_EQ(ComparePrefixWithFresh(e->iStyleFrom), "");
+
+    // To the end, drawn before any idle step.
+    e->scroll(txtbuf->count_lines(0, txtbuf->length()), 0);
+    Fl::flush();
+    ASSERT_GT(e->LastShownChar(), txtbuf->length() - 10000) << "not scrolled to the end";
+    const int top = txtbuf->line_start(e->LastShownChar() - 200);
+    const std::string fresh = FreshOfActive(), now = Styles();
+    EXPECT_TRUE(now.compare(top, std::string::npos, fresh, top, std::string::npos) == 0)
+        << "the letters drawn at the end: "
+        << FirstDifference(now.substr(top), fresh.substr(top), Text().substr(top));
+    EXPECT_TRUE(PumpUntil([&] { return e->iStyleFrom < 0; })) << "the idle job did not finish";
+    EXPECT_EQ(CompareWithFresh(), "");
+  }
 }
 
 // ---------------------------------------------------------------------------------

@@ -14,6 +14,8 @@
 //         mapped      ms from fork to the first mapped window
 //         idle        ms from fork until drawn and idle (no CPU, no redraw for a while)
 //         key_*       ms from a key press to the first redraw, median of the repeats
+//                     (the last pair opens and closes a block comment that runs from
+//                     the middle to the end of the document)
 //         keys100     keys per second for 100 keys sent back to back, to the last redraw
 //         tab_switch  ms from the click that selects the tab of BIG to the first redraw
 //         peak_mb     the process's peak memory
@@ -78,10 +80,13 @@ const char kMarked[] =
     "\tnop\t; comment\n"
     "; qwmarkd: BackSpace at the end turns dptrx into dptr\n"
     "\tmov\tdptrx\n"
-    "; qwmarkb: a '*' after the '/' opens a block comment\n"
+    "; qwmarkb: a '*' after the '/' opens a block comment, which the line after closes\n"
     "\tnop\t/\n"
+    "\tnop\t; */\n"
     "; qwmarks: a key at the start of the next line\n"
-    "\tmov\ta,r0\n";
+    "\tmov\ta,r0\n"
+    "; qwmarku: a '*' after the '/' opens a block comment that nothing closes\n"
+    "\tnop\t/\n";
 
 std::string GenerateMarkedAsm(size_t bytes) {
   std::string text = GenerateAsmSource(bytes);
@@ -97,6 +102,10 @@ std::string GenerateMarkedAsm(size_t bytes) {
   }
   text.insert(mid + 1, kMarked);
   text.resize(bytes);
+  // No block comment after the marked lines, so that one opened there runs to the end.
+  for (size_t i = mid + 1 + sizeof kMarked - 1; i + 1 < text.size(); ++i)
+    if ((text[i] == '/' && text[i + 1] == '*') || (text[i] == '*' && text[i + 1] == '/'))
+      text[i + 1] = ' ';
   return text;
 }
 
@@ -476,6 +485,8 @@ int RunSession(int argc, char** argv) {
       {"key_open_block_comment", "qwmarkb", true, "asterisk", "BackSpace",
        "key_close_block_comment"},
       {"key_line_start", "qwmarks", false, "x", "BackSpace", nullptr},
+      {"key_open_comment_to_end", "qwmarku", true, "asterisk", "BackSpace",
+       "key_close_comment_to_end"},
   };
   for (const Row& r : rows) {
     s.GoToMarked(r.marker, r.end);
