@@ -141,11 +141,26 @@ void cb_win_app(Fl_Widget*, void*) {
 // The tool-bar images live for the whole run.
 static Fl_Pixmap** images;
 
+namespace {
+
+// The main window lets the active editor bring its layout up to date before it draws:
+// keys report only the lines they changed (MyEdi::HandleKey).
+class MainWindow : public Fl_Double_Window {
+ public:
+  using Fl_Double_Window::Fl_Double_Window;
+  void flush() override {
+    if (ae) ae->BeforeFlush();
+    Fl_Double_Window::flush();
+  }
+};
+
+}  // namespace
+
 void BuildMainWindow() {
   SetGermanToolkitTexts();
   images = CreateToolbarImages();
 
-  win_app = new Fl_Double_Window(792, 593, "Quarzwerk - ");
+  win_app = new MainWindow(792, 593, "Quarzwerk - ");
   win_app->labelsize(18);
   win_app->callback(cb_win_app);
 

@@ -221,6 +221,36 @@ void BM_TabSwitch(benchmark::State& state) {
   }
 }
 
+// Keys as the window gets them: a letter typed into a line and taken away again with
+// BackSpace, alternately, each through the editor's key handling (with its repaint of
+// only the changed line); with `flush_every` keys between redraws, as a burst of keys
+// arrives before the window draws.
+void BM_Keys(benchmark::State& state, int flush_every) {
+  if (!StartWindow()) return state.SkipWithError("no display");
+  Document(10u << 20);
+  int pos = QuietPosition();
+  if (pos < 0) return state.SkipWithError("no line to type in");
+  ae->insert_position(pos);
+  ae->show_insert_position();
+  Fl::focus(ae);
+  Fl::flush();
+  char letter[] = "x";
+  bool typed = false;
+  int n = 0;
+  for (auto _ : state) {
+    Fl::e_keysym = typed ? FL_BackSpace : 'x';
+    Fl::e_text = typed ? const_cast<char*>("") : letter;
+    Fl::e_length = typed ? 0 : 1;
+    Fl::e_state = 0;
+    ae->handle(FL_KEYBOARD);
+    typed = !typed;
+    if (++n % flush_every == 0) Fl::flush();
+  }
+  if (typed) txtbuf->remove(pos, pos + 1);
+  Fl::flush();
+  state.SetItemsProcessed(state.iterations());
+}
+
 // Counting the lines of a 10 MB document: the toolkit's count, which its display runs
 // over the whole text when the text is attached (and cannot be spared: the display keeps
 // its line total only through its own change callback), beside the memchr count the
@@ -302,6 +332,10 @@ struct Registrar {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("upkeep/tab_switch/asm/10MB", BM_TabSwitch)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("upkeep/keys/asm/10MB", BM_Keys, 1)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("upkeep/keys_burst10/asm/10MB", BM_Keys, 10)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("upkeep/count_lines/toolkit/10MB", BM_CountLines, true)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("upkeep/count_lines/memchr/10MB", BM_CountLines, false)

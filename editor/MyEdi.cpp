@@ -118,9 +118,11 @@ int MyEdi::handle(int event) {
 // editor to the screen. While the display handles a key, it is therefore cut off from
 // its window (the toolkit's damage reports stop at a widget without parent), and what
 // it marked is reported afterwards: when the key changed the text but no line came or
-// went and nothing of the layout moved, the bands of the lines the display and the
-// style upkeep marked, once the line table and scroll bars have been brought up to
-// date here; otherwise the whole editor, as the display asked.
+// went and nothing of the layout moved, the band of the lines the display and the
+// style upkeep marked; otherwise the whole editor, as the display asked. The layout
+// (scroll to the cursor, scroll bars) is brought up to date once for all keys that
+// came before the window draws, in BeforeFlush, which asks for the whole editor when
+// it moved.
 int MyEdi::HandleKey(int event) {
   Fl_Group* up = parent();
   Fl_Window* win = window();
@@ -157,17 +159,7 @@ int MyEdi::HandleKey(int event) {
     return handled;
   }
   clear_damage(static_cast<uchar>(damage() & ~FL_DAMAGE_ALL));
-  // What drawing would do first, done now: it may scroll to the cursor, show or hide a
-  // scroll bar, or move their sliders, and then asks for more itself.
-  display_needs_recalc_ = false;
-  recalc_display();
-  // It scrolled, or a scroll bar came or went, or restyling left pending reaches into
-  // the view: everything, as the display asked.
-  if ((damage() & (FL_DAMAGE_ALL | FL_DAMAGE_EXPOSE)) ||
-      (iStyleFrom >= 0 && iStyleFrom <= mLastChar)) {
-    redraw();
-    return handled;
-  }
+  bLayoutPending = true;
   int top = INT_MAX, bottom = INT_MIN;
   auto Band = [&](int a, int b) {
     if (a < top) top = a;
@@ -191,6 +183,22 @@ int MyEdi::HandleKey(int event) {
   if (mVScrollBar->visible() && (scrollbar_align() & FL_ALIGN_LEFT)) left += mVScrollBar->w();
   if (bottom > top) damage(FL_DAMAGE_SCROLL, left, top, x() + w() - left, bottom - top);
   return handled;
+}
+
+void MyEdi::BeforeFlush() {
+  if (!bLayoutPending) return;
+  bLayoutPending = false;
+  if (!display_needs_recalc_ || !buffer() || !visible_r()) return;
+  // What drawing would do first, done before the window takes its damage: it may scroll
+  // to the cursor, show or hide a scroll bar, or move their sliders, and then asks for
+  // more itself.
+  display_needs_recalc_ = false;
+  recalc_display();
+  // It scrolled, or a scroll bar came or went, or restyling left pending reaches into
+  // the view: everything, as the display asked.
+  if ((damage() & (FL_DAMAGE_ALL | FL_DAMAGE_EXPOSE)) ||
+      (iStyleFrom >= 0 && iStyleFrom <= mLastChar))
+    redraw();
 }
 
 bool MyEdi::RangeRows(int start, int end, int& first, int& last) const {

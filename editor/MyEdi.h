@@ -90,6 +90,8 @@ class MyEdi : public Fl_Text_Editor {
   static void (*PendingStyleHook)(MyEdi* e);
   // Buffer position of the last character in view.
   int LastShownChar() const { return mLastChar; }
+  // Called by the window just before it draws (see HandleKey).
+  void BeforeFlush();
   // Line (counted from 1) of the byte position `pos`. Counts from the display's top
   // line, so the cost follows the distance from the view, not the document's size.
   int LineOf(int pos) const;
@@ -123,6 +125,7 @@ class MyEdi : public Fl_Text_Editor {
   // Breakpoint dots and frames, and the frame of the program counter's line.
   void DrawDebugMarks();
   bool bWrapped = false;
+  bool bLayoutPending = false;  // keys reported bands; the layout is brought up to date at the flush
 };
 
 // Modify callback of every document's text buffer, registered before the display's

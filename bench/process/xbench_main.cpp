@@ -17,6 +17,7 @@
 //                     (the last pair opens and closes a block comment that runs from
 //                     the middle to the end of the document)
 //         keys100     keys per second for 100 keys sent back to back, to the last redraw
+//                     (median of N bursts)
 //         tab_switch  ms from the click that selects the tab of BIG to the first redraw
 //         peak_mb     the process's peak memory
 //       QW_XBENCH_DEBUG in the environment prints every redraw and CPU step.
@@ -500,18 +501,23 @@ int RunSession(int argc, char** argv) {
     fflush(stdout);
   }
 
-  // 100 letters back to back at the end of the comment line, then as many BackSpaces.
+  // 100 letters back to back at the end of the comment line, then as many BackSpaces;
+  // the median of `reps` such bursts.
   s.GoToMarked("qwmarkc", true);
   {
     s.Tap("a");  // the key's code looked up before the timing
     s.Tap("BackSpace");
     s.WaitIdle(80);
-    const double t0 = NowMs();
-    for (int k = 0; k < 100; ++k) s.Tap("a");
-    const double last = s.WaitIdle(150);
-    printf("keys100 %.1f\n", 100 / ((last - t0) / 1000));
-    for (int k = 0; k < 100; ++k) s.Tap("BackSpace");
-    s.WaitIdle(150);
+    std::vector<double> rates;
+    for (int r = 0; r < reps; ++r) {
+      const double t0 = NowMs();
+      for (int k = 0; k < 100; ++k) s.Tap("a");
+      const double last = s.WaitIdle(150);
+      rates.push_back(100 / ((last - t0) / 1000));
+      for (int k = 0; k < 100; ++k) s.Tap("BackSpace");
+      s.WaitIdle(150);
+    }
+    printf("keys100 %.1f\n", Median(rates));
   }
 
   if (small_name && big_name) {
