@@ -221,6 +221,24 @@ void BM_TabSwitch(benchmark::State& state) {
   }
 }
 
+// The '*' that opens a block comment nothing closes, and its BackSpace, each followed
+// by all the restyling left pending (what the idle job does after the key).
+void BM_CommentToEndFinished(benchmark::State& state) {
+  if (!StartWindow()) return state.SkipWithError("no display");
+  Document(10u << 20, true);
+  const int pos = SnippetPosition(kOpenComment);
+  bool typed = false;
+  for (auto _ : state) {
+    if (!typed) txtbuf->insert(pos, "*");
+    else txtbuf->remove(pos, pos + 1);
+    typed = !typed;
+    style_finish(ae);
+  }
+  if (typed) txtbuf->remove(pos, pos + 1);
+  style_finish(ae);
+  state.SetItemsProcessed(state.iterations());
+}
+
 // Keys as the window gets them: a letter typed into a line and taken away again with
 // BackSpace, alternately, each through the editor's key handling (with its repaint of
 // only the changed line); with `flush_every` keys between redraws, as a burst of keys
@@ -331,6 +349,9 @@ struct Registrar {
     benchmark::RegisterBenchmark("upkeep/style_init/asm/10MB", BM_StyleInit, 10u << 20)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("upkeep/tab_switch/asm/10MB", BM_TabSwitch)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("upkeep/block_comment_to_end+pending/asm/10MB",
+                                 BM_CommentToEndFinished)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("upkeep/keys/asm/10MB", BM_Keys, 1)
         ->Unit(benchmark::kMicrosecond);
