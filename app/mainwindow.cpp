@@ -147,7 +147,9 @@ namespace {
 // keys report only the lines they changed (MyEdi::HandleKey).
 class MainWindow : public Fl_Double_Window {
  public:
-  using Fl_Double_Window::Fl_Double_Window;
+  MainWindow(int W, int H, const char* title) : Fl_Double_Window(W, H, title) {
+    MyEdi::CallsBeforeFlush = true;
+  }
   void flush() override {
     if (ae) ae->BeforeFlush();
     Fl_Double_Window::flush();

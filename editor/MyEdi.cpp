@@ -29,6 +29,7 @@ MyEdi::MyEdi(int X, int Y, int W, int H, const char* l)
 void (*MyEdi::StatusHook)(MyEdi*, int, int) = nullptr;
 void (*MyEdi::ModifiedHook)(MyEdi*) = nullptr;
 void (*MyEdi::PendingStyleHook)(MyEdi*) = nullptr;
+bool MyEdi::CallsBeforeFlush = false;
 
 MyEdi::~MyEdi() {
   if (pStyleIdle) {
@@ -148,7 +149,7 @@ int MyEdi::HandleKey(int event) {
   }
   const uchar d = damage() & static_cast<uchar>(~FL_DAMAGE_CHILD);
   if (!d) return handled;
-  const bool lines_only = !whole_before && changes != iTextChanges &&
+  const bool lines_only = CallsBeforeFlush && !whole_before && changes != iTextChanges &&
                           d == (FL_DAMAGE_ALL | FL_DAMAGE_SCROLL) && display_needs_recalc_ &&
                           !wrap && !mContinuousWrap && lines == mNBufferLines &&
                           number_width == mLineNumWidth && X == x() && Y == y() && W == w() &&

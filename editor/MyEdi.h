@@ -90,8 +90,10 @@ class MyEdi : public Fl_Text_Editor {
   static void (*PendingStyleHook)(MyEdi* e);
   // Buffer position of the last character in view.
   int LastShownChar() const { return mLastChar; }
-  // Called by the window just before it draws (see HandleKey).
+  // Called by the window just before it draws (see HandleKey); a window that does so
+  // sets CallsBeforeFlush, without which every key repaints the whole editor.
   void BeforeFlush();
+  static bool CallsBeforeFlush;
   // Line (counted from 1) of the byte position `pos`. Counts from the display's top
   // line, so the cost follows the distance from the view, not the document's size.
   int LineOf(int pos) const;
