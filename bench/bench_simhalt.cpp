@@ -42,17 +42,28 @@ bool Serve(SimSession& s, size_t* stops, size_t want, double seconds) {
   return true;
 }
 
-void BM_SimHalt(benchmark::State& state) {
+// The toggle loop running in s51, counting the stops it reports; ended and removed
+// with the object.
+struct Toggle {
   std::string dir;
-  const std::string image = BuildToggle(&dir);
-  SimSession s;
+  SimSession session;
   size_t stops = 0;
-  s.on_stop = [&](const SimSession::Stop&) { ++stops; };
-  if (image.empty() || !s.Start(image) || !Serve(s, &stops, 1, 10)) {
-    state.SkipWithError("no s51 or no SDCC");
-    RemoveDir(dir);
-    return;
+  bool Started() {
+    const std::string image = BuildToggle(&dir);
+    session.on_stop = [this](const SimSession::Stop&) { ++stops; };
+    return !image.empty() && session.Start(image) && Serve(session, &stops, 1, 10);
   }
+  ~Toggle() {
+    session.Quit();
+    RemoveDir(dir);
+  }
+};
+
+void BM_SimHalt(benchmark::State& state) {
+  Toggle t;
+  if (!t.Started()) return state.SkipWithError("no s51 or no SDCC");
+  SimSession& s = t.session;
+  size_t& stops = t.stops;
   std::mt19937 random(1);
   double worst = 0;
   for (auto _ : state) {
@@ -72,22 +83,14 @@ void BM_SimHalt(benchmark::State& state) {
     state.SetIterationTime(t);
   }
   state.counters["worst_ms"] = worst * 1000;
-  s.Quit();
-  RemoveDir(dir);
 }
 BENCHMARK(BM_SimHalt)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 void BM_SimStep(benchmark::State& state) {
-  std::string dir;
-  const std::string image = BuildToggle(&dir);
-  SimSession s;
-  size_t stops = 0;
-  s.on_stop = [&](const SimSession::Stop&) { ++stops; };
-  if (image.empty() || !s.Start(image) || !Serve(s, &stops, 1, 10)) {
-    state.SkipWithError("no s51 or no SDCC");
-    RemoveDir(dir);
-    return;
-  }
+  Toggle t;
+  if (!t.Started()) return state.SkipWithError("no s51 or no SDCC");
+  SimSession& s = t.session;
+  size_t& stops = t.stops;
   for (auto _ : state) {
     const size_t before = stops;
     s.Step();
@@ -96,8 +99,6 @@ void BM_SimStep(benchmark::State& state) {
       break;
     }
   }
-  s.Quit();
-  RemoveDir(dir);
 }
 BENCHMARK(BM_SimStep)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -50,8 +50,7 @@ TEST_F(Brackets, PartnerFoundOrNot) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " selected " + std::to_string(c.sel_start) + "-" +
                  std::to_string(c.sel_end));
-    WriteFile(tmp / "b.c", c.text);
-    MyEdi* e = OpenTab(tmp / "b.c");
+    MyEdi* e = OpenTab(tmp / "b.c", c.text);
     if (c.sel_end > c.sel_start) txtbuf->select(c.sel_start, c.sel_end);
     EXPECT_EQ(e->Klammerpaar(), c.result);
     int s = 0, en = 0;
@@ -65,8 +64,7 @@ TEST_F(Brackets, PartnerFoundOrNot) {
 }
 
 TEST_F(Brackets, NextCheckRemovesOldMark) {
-  WriteFile(tmp / "b.c", "(a) b");
-  MyEdi* e = OpenTab(tmp / "b.c");
+  MyEdi* e = OpenTab(tmp / "b.c", "(a) b");
   txtbuf->select(0, 1);
   e->handle(FL_KEYUP);
   int s, en;
@@ -80,8 +78,7 @@ TEST_F(Brackets, NextCheckRemovesOldMark) {
 TEST_F(Brackets, UnmatchedBracketKeepsSelectionAndCursor) {
   // The key release goes on to the editor unchanged: no stray mouse press moves the
   // cursor to wherever the pointer is or drops the selection.
-  WriteFile(tmp / "b.c", "int f((x)\n");
-  MyEdi* e = OpenTab(tmp / "b.c");
+  MyEdi* e = OpenTab(tmp / "b.c", "int f((x)\n");
   Pump();
   txtbuf->select(5, 6);
   e->insert_position(6);

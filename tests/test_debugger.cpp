@@ -68,8 +68,7 @@ class Debugger : public ::testing::Test {
   // The assembler fixture, opened and built with "&Uebersetzen".
   MyEdi* BuildAsm() {
     WriteFile(tmp / "dbg_map.inc", ReadFile(kData + "dbg_map.inc"));
-    WriteFile(tmp / "dbg_map.asm", ReadFile(kData + "dbg_map.asm"));
-    MyEdi* e = OpenTab(tmp / "dbg_map.asm");
+    MyEdi* e = OpenTab(tmp / "dbg_map.asm", ReadFile(kData + "dbg_map.asm"));
     EXPECT_NE(e, nullptr);
     if (!e) return nullptr;
     Compile();
@@ -111,8 +110,7 @@ TEST_F(Debugger, StartIsRefusedWithoutAFreshImage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    WriteFile(tmp / c.file, "\tnop\n");
-    MyEdi* e = OpenTab(tmp / c.file);
+    MyEdi* e = OpenTab(tmp / c.file, "\tnop\n");
     ASSERT_NE(e, nullptr);
     c.prepare(e, tmp.path());
     FakeDialogs dialogs;
@@ -184,8 +182,7 @@ TEST_F(Debugger, BreakpointSetWithF9StopsThere) {
 }
 
 TEST_F(Debugger, BreakpointMarksFollowTheText) {
-  WriteFile(tmp / "m.asm", "l1\nl2\nl3\nl4\nl5\n");
-  MyEdi* e = OpenTab(tmp / "m.asm");
+  MyEdi* e = OpenTab(tmp / "m.asm", "l1\nl2\nl3\nl4\nl5\n");
   ASSERT_NE(e, nullptr);
   const std::string styles = Styles();
   for (int line : {2, 4}) {
@@ -231,8 +228,7 @@ TEST_F(Debugger, MissingSimulatorIsReportedInThePane) {
 }
 
 TEST_F(Debugger, CSourceReachesMainThroughItsDebugRecords) {
-  WriteFile(tmp / "dbg_map.c", ReadFile(kData + "dbg_map.c"));
-  MyEdi* e = OpenTab(tmp / "dbg_map.c");
+  MyEdi* e = OpenTab(tmp / "dbg_map.c", ReadFile(kData + "dbg_map.c"));
   ASSERT_NE(e, nullptr);
   Compile();
   ASSERT_TRUE(FileExists(tmp / "dbg_map.cdb")) << ReadFile(tmp / "dbg_map.err");

@@ -16,8 +16,7 @@ class EditCommands : public ::testing::Test {
  protected:
   void SetUp() override { StartApp(); }
   MyEdi* Doc(const char* name, const char* text) {
-    WriteFile(tmp / name, text);
-    MyEdi* e = OpenTab(tmp / name);
+    MyEdi* e = OpenTab(tmp / name, text);
     Pump();
     return e;
   }

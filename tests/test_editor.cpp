@@ -18,8 +18,7 @@
 TEST(EditorFlags, SetAndGet) {
   StartApp();
   TempDir tmp;
-  WriteFile(tmp / "a.txt", "");
-  MyEdi* e = OpenTab(tmp / "a.txt");
+  MyEdi* e = OpenTab(tmp / "a.txt", "");
   // A new editor of a plain text: only flag 8.
   EXPECT_EQ(e->GetFlag(8), 1);
   EXPECT_EQ(e->GetFlag(3), 0);
@@ -61,8 +60,7 @@ TEST(EditorFlags, SetAndGet) {
 TEST(Editor, NewTabTakesPathLoadsFileAndIsNotModified) {
   StartApp();
   TempDir tmp;
-  WriteFile(tmp / "blink.asm", "mov a,#1\n");
-  MyEdi* e = OpenTab(tmp / "blink.asm");
+  MyEdi* e = OpenTab(tmp / "blink.asm", "mov a,#1\n");
   EXPECT_EQ(Text(), "mov a,#1\n");
   EXPECT_STREQ(e->FPath, (tmp / "blink.asm").c_str());
   EXPECT_STREQ(e->FName, "blink");  // Open sets the base name
@@ -145,8 +143,7 @@ TEST(Editor, UnselectedTabsShowColour24EvenWhenModified) {
 TEST(Editor, KeyReleaseWritesLineAndColumn) {
   StartApp();
   TempDir tmp;
-  WriteFile(tmp / "a.asm", "first\n\tmov a,b\nthird line\n");
-  MyEdi* e = OpenTab(tmp / "a.asm");
+  MyEdi* e = OpenTab(tmp / "a.asm", "first\n\tmov a,b\nthird line\n");
   Pump();
   struct Case {
     const char* what;
@@ -180,8 +177,7 @@ TEST(Editor, LineScrolledOutOfViewIsCountedAllTheSame) {
   TempDir tmp;
   std::string text;
   for (int i = 0; i < 500; ++i) text += "nop\n";
-  WriteFile(tmp / "long.asm", text);
-  MyEdi* e = OpenTab(tmp / "long.asm");
+  MyEdi* e = OpenTab(tmp / "long.asm", text);
   Pump();
   struct Case {
     const char* what;
@@ -269,8 +265,7 @@ TEST(Tabs, NewEditorTakesEnlargedWindowSize) {
   win_app->size(1000, 700);
   Pump();
   TempDir tmp;
-  WriteFile(tmp / "x.asm", "");
-  MyEdi* e = OpenTab(tmp / "x.asm");
+  MyEdi* e = OpenTab(tmp / "x.asm", "");
   EXPECT_EQ(e->w(), 970);
   EXPECT_EQ(e->h(), 624);
 }
@@ -309,8 +304,7 @@ TEST(Editor, LineOverLongLimitWrapsTheDocument) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    WriteFile(tmp / "w.txt", c.text);
-    MyEdi* e = OpenTab(tmp / "w.txt");
+    MyEdi* e = OpenTab(tmp / "w.txt", c.text);
     c.edit();
     EXPECT_EQ(e->Wrapped(), c.wrapped);
   }

@@ -47,8 +47,7 @@ class GoTo : public ::testing::Test {
     std::string text;
     for (int i = 1; i <= 300; ++i) text += "line " + std::to_string(i) + "\n";
     text += "end";  // line 301, without a line end
-    WriteFile(tmp / "long.asm", text);
-    e = OpenTab(tmp / "long.asm");
+    e = OpenTab(tmp / "long.asm", text);
     Pump();
   }
   int Line() {

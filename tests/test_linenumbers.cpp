@@ -44,8 +44,7 @@ class LineNumbers : public ::testing::Test {
  protected:
   void SetUp() override { StartApp(); }
   MyEdi* Doc(int lines) {
-    WriteFile(tmp / "n.asm", Lines(lines));
-    MyEdi* e = OpenTab(tmp / "n.asm");  // its tab keeps the column fitted
+    MyEdi* e = OpenTab(tmp / "n.asm", Lines(lines));  // its tab keeps the column fitted
     ShowLineNumbers(e, true);
     return e;
   }

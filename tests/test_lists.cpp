@@ -96,8 +96,7 @@ class Lists : public ::testing::Test {
  protected:
   void SetUp() override { StartApp(); }
   MyEdi* Doc(const char* name, const char* text) {
-    WriteFile(tmp / name, text);
-    MyEdi* e = OpenTab(tmp / name);
+    MyEdi* e = OpenTab(tmp / name, text);
     Pump();
     return e;
   }

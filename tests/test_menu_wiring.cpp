@@ -117,8 +117,7 @@ TEST_F(Wired, LineNumbersSwitchInEveryTabAndGrowWithTheText) {
 
 TEST_F(Wired, CtrlGGoesToALineAndRefusesWords) {
   FakeDialogs dialogs;
-  WriteFile(tmp / "g.asm", Lines(30));
-  MyEdi* e = OpenTab(tmp / "g.asm");
+  MyEdi* e = OpenTab(tmp / "g.asm", Lines(30));
   ASSERT_TRUE(e);
   struct Case {
     const char* answer;
@@ -145,8 +144,7 @@ TEST_F(Wired, CtrlGGoesToALineAndRefusesWords) {
 
 TEST_F(Wired, CtrlHReplacesAllAsOneUndoStepAndF3FindsNext) {
   FakeDialogs dialogs;
-  WriteFile(tmp / "r.asm", "mov a,r7\nMOV R7,a\nnop\nmov r7,a\n");
-  MyEdi* e = OpenTab(tmp / "r.asm");
+  MyEdi* e = OpenTab(tmp / "r.asm", "mov a,r7\nMOV R7,a\nnop\nmov r7,a\n");
   ASSERT_TRUE(e);
   WhenShown([] {
     ReplaceDialog* d = ReplaceDialog::Showing();
@@ -177,8 +175,7 @@ TEST_F(Wired, CtrlHReplacesAllAsOneUndoStepAndF3FindsNext) {
 
 TEST_F(Wired, ListsOfTheFunktionenMenu) {
   FakeDialogs dialogs;
-  WriteFile(tmp / "l.asm", "X = 5\nstart:\n\tnop\nloop:\tsjmp loop\n");
-  MyEdi* e = OpenTab(tmp / "l.asm");
+  MyEdi* e = OpenTab(tmp / "l.asm", "X = 5\nstart:\n\tnop\nloop:\tsjmp loop\n");
   ASSERT_TRUE(e);
   std::vector<std::string> shown;
   auto choose = [&shown](const char* typed) {
@@ -293,8 +290,7 @@ TEST(WiredWithoutSettings, TestsAndOtherCallersWriteNothing) {
   TempDir tmp;
   SetSettingsFolder(cfg.path());
   StartApp();
-  WriteFile(tmp / "a.asm", "nop\n");
-  ASSERT_TRUE(OpenTab(tmp / "a.asm"));
+  ASSERT_TRUE(OpenTab(tmp / "a.asm", "nop\n"));
   SaveSession();
   EXPECT_FALSE(FileExists(cfg / "quarzwerk.prefs"));
   SetSettingsFolder("");

@@ -74,12 +74,7 @@ class Pane : public ::testing::Test {
   }
 
   // The selected text of the display.
-  std::string Selected() {
-    char* s = pane->TextBuffer()->selection_text();
-    std::string out(s);
-    free(s);
-    return out;
-  }
+  std::string Selected() { return SelectedText(pane->TextBuffer()); }
 
   std::unique_ptr<Fl_Window> win;
   MsgPane* pane = nullptr;

@@ -113,8 +113,7 @@ class Replace : public ::testing::Test {
  protected:
   void SetUp() override {
     StartApp();
-    WriteFile(tmp / "r.asm", "Loop: djnz r7,loop\n\tsjmp LOOP\n");
-    e = OpenTab(tmp / "r.asm");
+    e = OpenTab(tmp / "r.asm", "Loop: djnz r7,loop\n\tsjmp LOOP\n");
     Pump();
   }
   std::string Selection() {

@@ -16,8 +16,7 @@ class Search : public ::testing::Test {
  protected:
   void SetUp() override { StartApp(); }
   MyEdi* Doc(const char* name, const char* text) {
-    WriteFile(tmp / name, text);
-    return OpenTab(tmp / name);
+    return OpenTab(tmp / name, text);
   }
   void Find(const char* answer) {
     dialogs.inputs.push_back(answer);

@@ -6,16 +6,6 @@
 #include "support/gui.h"
 #include "support/x11.h"
 
-namespace {
-
-std::string WindowName(unsigned long id) {
-  std::string out = Xdo("getwindowname " + std::to_string(id));
-  while (!out.empty() && out.back() == '\n') out.pop_back();
-  return out;
-}
-
-}  // namespace
-
 TEST(RealWindow, StartsWithTitleAndCannotBeClosed) {
   TempDir tmp;
   Child app(QW_BINARY_DIR "/quarzwerk", tmp.path());

@@ -46,8 +46,7 @@ class RealChooser : public ::testing::Test {
  protected:
   void SetUp() override {
     StartApp();
-    WriteFile(tmp / "k.asm", "\t a,#1\nloop: djnz r7,LOOP\n");
-    e = OpenTab(tmp / "k.asm");
+    e = OpenTab(tmp / "k.asm", "\t a,#1\nloop: djnz r7,LOOP\n");
     e->insert_position(1);
     Pump();
   }

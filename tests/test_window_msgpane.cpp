@@ -75,12 +75,7 @@ class PaneWindow : public ::testing::Test {
     Pump(0.3);
   }
 
-  std::string Selected() {
-    char* s = pane->TextBuffer()->selection_text();
-    std::string out(s);
-    free(s);
-    return out;
-  }
+  std::string Selected() { return SelectedText(pane->TextBuffer()); }
 
   std::unique_ptr<Fl_Window> win;
   MsgPane* pane = nullptr;

@@ -12,44 +12,19 @@
 #include <string>
 #include <vector>
 
+#include "core/cmdline.h"
 #include "support/gui.h"
 #include "support/x11.h"
 
 namespace {
 
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-bool Poll(double seconds, const std::function<bool()>& done) {
-  for (double t = 0; t < seconds; t += 0.05) {
-    if (done()) return true;
-    usleep(50000);
-  }
-  return done();
-}
-
-std::vector<unsigned long> Ids(const std::string& out) {
-  std::vector<unsigned long> ids;
-  std::istringstream in(out);
-  unsigned long id;
-  while (in >> id) ids.push_back(id);
-  return ids;
-}
-
-std::string WindowName(unsigned long id) {
-  std::string out = Xdo("getwindowname " + std::to_string(id));
-  while (!out.empty() && out.back() == '\n') out.pop_back();
-  return out;
-}
+bool Poll(double seconds, const std::function<bool()>& done) { return WaitUntil(done, seconds); }
 
 // A mapped window of the program other than the main window: a dialog.
 unsigned long WaitForDialog(unsigned long main, double seconds) {
   unsigned long found = 0;
   Poll(seconds, [&] {
-    for (unsigned long id : Ids(Xdo("search --onlyvisible --class Quarzwerk")))
+    for (unsigned long id : WindowIds(Xdo("search --onlyvisible --class Quarzwerk")))
       if (id != main) return (found = id) != 0;
     return false;
   });
@@ -58,7 +33,7 @@ unsigned long WaitForDialog(unsigned long main, double seconds) {
 
 bool WaitGone(unsigned long id, double seconds) {
   return Poll(seconds, [&] {
-    std::vector<unsigned long> v = Ids(Xdo("search --onlyvisible --class Quarzwerk"));
+    std::vector<unsigned long> v = WindowIds(Xdo("search --onlyvisible --class Quarzwerk"));
     return std::find(v.begin(), v.end(), id) == v.end();
   });
 }
@@ -79,8 +54,8 @@ void Focus(unsigned long id) { Xdo("windowfocus --sync " + std::to_string(id)); 
 std::string Starter(const TempDir& tmp, const std::string& name, const std::string& config,
                     const std::string& args) {
   const std::string path = tmp / name;
-  WriteFile(path, "#!/bin/sh\nXDG_CONFIG_HOME=" + Quote(config) + " exec " +
-                      Quote(QW_BINARY_DIR "/quarzwerk") + " " + args + "\n");
+  WriteFile(path, "#!/bin/sh\nXDG_CONFIG_HOME=" + ShellQuote(config) + " exec " +
+                      ShellQuote(QW_BINARY_DIR "/quarzwerk") + " " + args + "\n");
   chmod(path.c_str(), 0755);
   return path;
 }

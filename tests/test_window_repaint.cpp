@@ -67,8 +67,7 @@ void SettleText() {
 TEST(RealWindowRepaint, AKeyLeavesTheEditorAsAWholeRepaintDrawsIt) {
   StartApp();
   TempDir tmp;
-  WriteFile(tmp / "r.asm", Document());
-  MyEdi* e = OpenTab(tmp / "r.asm");
+  MyEdi* e = OpenTab(tmp / "r.asm", Document());
   ASSERT_NE(e, nullptr);
   ASSERT_TRUE(e->GetFlag(EF_HIGHLIGHT));
   Fl::focus(e);

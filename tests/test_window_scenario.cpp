@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "core/cmdline.h"
 #include "support/gui.h"
 #include "support/s51.h"
 #include "support/x11.h"
@@ -28,21 +29,7 @@ const std::string kData = std::string(QW_SOURCE_DIR) + "/tests/data/";
 const std::string kTitle = "Quarzwerk - ";
 
 // One word for xdotool's shell command line.
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
 std::string Id(unsigned long id) { return std::to_string(id); }
-
-std::vector<unsigned long> Ids(const std::string& out) {
-  std::vector<unsigned long> ids;
-  std::istringstream in(out);
-  unsigned long id;
-  while (in >> id) ids.push_back(id);
-  return ids;
-}
 
 bool Contains(const std::vector<unsigned long>& ids, unsigned long id) {
   return std::find(ids.begin(), ids.end(), id) != ids.end();
@@ -50,18 +37,14 @@ bool Contains(const std::vector<unsigned long>& ids, unsigned long id) {
 
 bool Poll(double seconds, const std::function<bool()>& done) { return WaitUntil(done, seconds); }
 
-std::string WindowName(unsigned long id) {
-  std::string out = Xdo("getwindowname " + Id(id));
-  while (!out.empty() && out.back() == '\n') out.pop_back();
-  return out;
-}
-
 bool WaitForTitle(unsigned long win, const std::string& title, double seconds) {
   return Poll(seconds, [&] { return WindowName(win) == title; });
 }
 
 // Every mapped window, menus included (they carry no name and no class).
-std::vector<unsigned long> VisibleWindows() { return Ids(Xdo("search --onlyvisible --name ''")); }
+std::vector<unsigned long> VisibleWindows() {
+  return WindowIds(Xdo("search --onlyvisible --name ''"));
+}
 
 unsigned long WaitForNewWindow(const std::vector<unsigned long>& before, double seconds) {
   unsigned long found = 0;
@@ -124,7 +107,7 @@ std::string RoleOf(unsigned long id) {
 
 void Focus(unsigned long id) { Xdo("windowfocus --sync " + Id(id)); }
 void Key(const std::string& keys) { Xdo("key " + keys); }
-void Type(const std::string& text) { Xdo("type --delay 30 " + Quote(text)); }
+void Type(const std::string& text) { Xdo("type --delay 30 " + ShellQuote(text)); }
 void Click(unsigned long id, int x, int y) {
   Xdo("mousemove --window " + Id(id) + " " + std::to_string(x) + " " + std::to_string(y) + " click 1");
 }

@@ -53,8 +53,7 @@ TEST(WindowTools, F8GoesToTheErrorLine) {
   StartApp();
   FakeDialogs dialogs;
   const std::string src = tmp / "broken.c";
-  WriteFile(src, ReadFile(std::string(QW_SOURCE_DIR) + "/tests/data/broken.c"));
-  MyEdi* e = OpenTab(src);
+  MyEdi* e = OpenTab(src, ReadFile(std::string(QW_SOURCE_DIR) + "/tests/data/broken.c"));
   ASSERT_NE(e, nullptr);
   cb_Uebersetzen(nullptr, nullptr);
   ASSERT_TRUE(PumpUntil([] { return !ToolRunning(); }, 60));

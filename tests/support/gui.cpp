@@ -99,8 +99,20 @@ MyEdi* OpenTab(const std::string& path) {
   return ae != before ? ae : nullptr;
 }
 
+MyEdi* OpenTab(const std::string& path, const std::string& text) {
+  WriteFile(path, text);
+  return OpenTab(path);
+}
+
 std::string BufText(Fl_Text_Buffer* b) {
   char* t = b->text();
+  std::string s(t);
+  free(t);
+  return s;
+}
+
+std::string SelectedText(Fl_Text_Buffer* b) {
+  char* t = b->selection_text();
   std::string s(t);
   free(t);
   return s;

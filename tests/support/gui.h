@@ -32,8 +32,12 @@ bool FileExists(const std::string& path);
 
 // Opens `path` through "&Oeffnen..." with the chooser answered; null when it is refused.
 MyEdi* OpenTab(const std::string& path);
+// Writes `text` to `path` first.
+MyEdi* OpenTab(const std::string& path, const std::string& text);
 // Whole content of a buffer.
 std::string BufText(class Fl_Text_Buffer* b);
+// The selected text of a buffer.
+std::string SelectedText(class Fl_Text_Buffer* b);
 // Text and styles of the active document.
 std::string Text();
 std::string Styles();

@@ -179,3 +179,17 @@ unsigned long Child::WaitForWindow(const std::string& name_regex, double seconds
       seconds, 0.1);
   return id;
 }
+
+std::string WindowName(unsigned long id) {
+  std::string out = Xdo("getwindowname " + std::to_string(id));
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
+std::vector<unsigned long> WindowIds(const std::string& xdotool_output) {
+  std::vector<unsigned long> ids;
+  std::istringstream in(xdotool_output);
+  unsigned long id;
+  while (in >> id) ids.push_back(id);
+  return ids;
+}

@@ -28,6 +28,11 @@ uint32_t RGBOf(unsigned fl_color);
 // its standard output.
 std::string Xdo(const std::string& args);
 
+// The title of the X window `id`, as xdotool reads it.
+std::string WindowName(unsigned long id);
+// The window ids in xdotool's output (one a line).
+std::vector<unsigned long> WindowIds(const std::string& xdotool_output);
+
 // Sends the window manager's close request (WM_DELETE_WINDOW) to `window`.
 void SendCloseRequest(unsigned long window);
 
