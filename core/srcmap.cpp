@@ -278,3 +278,22 @@ SourceMap MapFromCdb(const std::string& cdb, const std::string& source_name) {
   m.Finish();
   return m;
 }
+
+ListingRow ReadListingRow(const std::string& line) {
+  ListingLine l = ParseListingLine(line);
+  return {l.addr, l.nbytes, l.number, l.text};
+}
+
+bool ReadAreaLine(const std::string& text, std::string* name, std::string* attrs) {
+  bool has_attrs = false, abs = false;
+  if (!ParseArea(text, name, &has_attrs, &abs)) return false;
+  attrs->clear();
+  if (has_attrs) {
+    std::string rest = TrimLeft(TrimLeft(text).substr(5));
+    const size_t open = rest.find('('), close = rest.find(')');
+    if (open != std::string::npos)
+      *attrs = Lower(rest.substr(open + 1, close == std::string::npos ? std::string::npos
+                                                                       : close - open - 1));
+  }
+  return true;
+}

@@ -57,3 +57,16 @@ SourceMap MapFromCdb(const std::string& cdb, const std::string& source_name);
 
 // The lines of a text without their line ends ("\n" or "\r\n").
 std::vector<std::string> SplitLines(const std::string& text);
+
+// One line of an sdas listing taken apart: the address column (-1: none), how many code
+// bytes it lists, the source line number (0: none) and the source text.
+struct ListingRow {
+  long addr = -1;
+  int nbytes = 0;
+  int number = 0;
+  std::string text;
+};
+ListingRow ReadListingRow(const std::string& line);
+// ".area NAME (ATTR,...)": the area's name and its attributes in lower case ("" when the
+// line gives none). False for any other line.
+bool ReadAreaLine(const std::string& text, std::string* name, std::string* attrs);
