@@ -466,16 +466,19 @@ void CdbReader::Finish() {
     }
   }
   // The C source of each function, and the block of its body: parameters are declared
-  // in the block just before it. Its head line's record (level 0) names that block; where
-  // there is none, the lowest of two or more blocks of level 1 is taken for the
-  // parameters.
+  // in a block before it. The line record at the function's first address names that
+  // block (its head line's record of level 0 where there is one); without such a record
+  // the lowest of two or more blocks of level 1 is taken for the parameters.
   for (CdbFunction& f : m.functions_) {
-    int body = -1;
+    int body = -1, head = -1;
     for (const CdbCLine& c : m.c_lines_) {
       if (!f.Contains(c.addr)) continue;
       if (f.file.empty()) f.file = c.file;
-      if (c.addr == f.begin && c.level == 0) body = c.block;
+      if (c.addr != f.begin) continue;
+      if (c.level == 0) head = c.block;
+      else if (body < 0) body = c.block;
     }
+    if (head >= 0) body = head;
     std::vector<size_t> mine;
     for (size_t i = 0; i < m.symbols_.size(); ++i) {
       const CdbSymbol& s = m.symbols_[i];

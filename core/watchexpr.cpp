@@ -186,7 +186,10 @@ bool FromAsm(std::string name, const WatchScope& scope, WatchTarget* t, std::str
 }
 
 // ".member" and "[index]" after a C variable.
-bool Postfix(const std::string& rest, const CdbModel* cdb, WatchTarget* t, std::string* error) {
+// `full` is the whole expression, `rest` what follows the variable's name; t->text grows
+// with each step, so that a refusal names the part that was meant.
+bool Postfix(const std::string& full, const std::string& rest, const CdbModel* cdb,
+             WatchTarget* t, std::string* error) {
   size_t i = 0;
   while (i < rest.size()) {
     if (rest[i] == ' ' || rest[i] == '\t') {
@@ -199,8 +202,7 @@ bool Postfix(const std::string& rest, const CdbModel* cdb, WatchTarget* t, std::
       while (j < rest.size() && IsIdentChar(rest[j])) ++j;
       const std::string member = rest.substr(i + 1, j - i - 1);
       if (t->type.empty() || t->type[0].kind != CdbTypeNode::Struct) {
-        *error = Quoted(t->text.substr(0, t->text.size() - (rest.size() - i))) +
-                 " ist keine Struktur.";
+        *error = Quoted(t->text) + " ist keine Struktur.";
         return false;
       }
       const WatchChild* found = nullptr;
@@ -216,12 +218,12 @@ bool Postfix(const std::string& rest, const CdbModel* cdb, WatchTarget* t, std::
     } else if (rest[i] == '[') {
       const size_t close = rest.find(']', i);
       if (close == std::string::npos) {
-        *error = "Es fehlt ']' in " + Quoted(t->text) + ".";
+        *error = "Es fehlt ']' in " + Quoted(full) + ".";
         return false;
       }
       const std::string number = Trim(rest.substr(i + 1, close - i - 1));
       if (t->type.empty() || t->type[0].kind != CdbTypeNode::Array) {
-        *error = Quoted(t->text.substr(0, t->text.size() - (rest.size() - i))) + " ist kein Feld.";
+        *error = Quoted(t->text) + " ist kein Feld.";
         return false;
       }
       unsigned index = 0;
@@ -233,7 +235,7 @@ bool Postfix(const std::string& rest, const CdbModel* cdb, WatchTarget* t, std::
       *t = ChildTarget(*t, rows[index]);
       i = close + 1;
     } else {
-      *error = "Ausdruck " + Quoted(t->text) + " nicht lesbar.";
+      *error = "Ausdruck " + Quoted(full) + " nicht lesbar.";
       return false;
     }
   }
@@ -250,7 +252,7 @@ bool ParseWatch(const std::string& text, const WatchScope& scope, WatchTarget* o
     *error = "Kein Ausdruck.";
     return false;
   }
-  const std::string& s = t.text;
+  const std::string s = t.text;
   if (s.size() >= 2 && s[1] == ':' && std::string("idxcbIDXCB").find(s[0]) != std::string::npos) {
     if (!ParseAddress(s, &t, error)) return false;
     *out = t;
@@ -258,13 +260,17 @@ bool ParseWatch(const std::string& text, const WatchScope& scope, WatchTarget* o
   }
   size_t n = 0;
   while (n < s.size() && IsIdentChar(s[n])) ++n;
-  if (n > 0 && IsIdentStart(s[0]) && scope.cdb) {
+  // A size (":b", ":w") after a name makes it an assembler symbol.
+  const bool sized = s.find(':') != std::string::npos;
+  if (n > 0 && IsIdentStart(s[0]) && scope.cdb && !sized) {
     const std::string name = s.substr(0, n);
     const CdbFunction* fn = scope.cdb->FunctionAt(scope.pc);
     const CdbSymbol* sym = scope.cdb->Lookup(name, fn, BlockAt(*scope.cdb, fn, scope.pc));
     if (sym) {
-      if (!FromSymbol(*sym, scope, &t, error) || !Postfix(s.substr(n), scope.cdb, &t, error))
+      t.text = name;
+      if (!FromSymbol(*sym, scope, &t, error) || !Postfix(s, s.substr(n), scope.cdb, &t, error))
         return false;
+      t.text = s;
       *out = t;
       return true;
     }

@@ -19,7 +19,7 @@ std::string BaseName(const CdbTypeNode& n) {
     case CdbTypeNode::Bool: return "_Bool";
     case CdbTypeNode::Sbit: return "__sbit";
     case CdbTypeNode::Bit:
-      if (n.bit_width == 1 && n.bit_offset == 0) return "__bit";
+      if (n.bit_width == 1) return "__bit";
       return std::string(n.is_signed ? "int" : "unsigned int") + " :" +
              std::to_string(n.bit_width);
     case CdbTypeNode::Struct: return "struct " + n.tag;
