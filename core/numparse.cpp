@@ -18,7 +18,7 @@ bool Digits(const std::string& s, size_t from, size_t to, int base, unsigned lon
   unsigned long long x = 0;
   for (size_t i = from; i < to; ++i) {
     int d = DigitValue(s[i], base);
-    if (d < 0) return false;
+    if (d < 0 || static_cast<unsigned long long>(d) > max) return false;
     // x * base + d <= max, checked without overflowing.
     if (x > (max - static_cast<unsigned long long>(d)) / static_cast<unsigned long long>(base))
       return false;

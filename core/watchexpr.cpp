@@ -155,7 +155,16 @@ bool FromAsm(std::string name, const WatchScope& scope, WatchTarget* t, std::str
   unsigned size = 0;
   if (!SizeSuffix(&name, &size, error)) return false;
   const AsmSymbol* a = scope.symbols ? scope.symbols->Find(name) : nullptr;
-  if (!a && scope.symbols) a = scope.symbols->Find("_" + name);
+  if (!a && scope.cdb) {
+    // A C variable of another function or module: C does not see it from here.
+    for (const CdbSymbol& s : scope.cdb->symbols())
+      if (s.name == name) {
+        *error = Quoted(name) + " ist an dieser Stelle nicht sichtbar.";
+        return false;
+      }
+  }
+  // Without a debug file a C variable is known by its assembler name.
+  if (!a && scope.symbols && !scope.cdb) a = scope.symbols->Find("_" + name);
   if (!a) {
     *error = Quoted(name) + " ist weder eine C-Variable noch ein Assembler-Symbol.";
     return false;

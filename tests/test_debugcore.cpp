@@ -32,7 +32,9 @@ TEST(DebugCore, CheckedNumbers) {
   for (const Case& c : user) {
     unsigned long long v = 0;
     EXPECT_EQ(ParseUserNumber(c.text, c.max, &v), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(v, c.value) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(v, c.value) << c.text;
+    }
   }
   long long s = 0;
   EXPECT_TRUE(ParseSignedDec("-4", -0x10000, 0x10000, &s));

@@ -223,13 +223,17 @@ TEST(DebugStop, NestedCallIntoTheOtherModule) {
       {"led_count", "0", "1"},
       {"flag", "0", "1"},
       {"xbuf[0]", "", "7"},
-      {"name", "'name' ist weder eine C-Variable noch ein Assembler-Symbol.",
-       "'name' ist weder eine C-Variable noch ein Assembler-Symbol."},
-      {"file_static", "'file_static' ist weder eine C-Variable noch ein Assembler-Symbol.",
-       "'file_static' ist weder eine C-Variable noch ein Assembler-Symbol."},
+      {"name", "'name' ist an dieser Stelle nicht sichtbar.",
+       "'name' ist an dieser Stelle nicht sichtbar."},
+      {"file_static", "'file_static' ist an dieser Stelle nicht sichtbar.",
+       "'file_static' ist an dieser Stelle nicht sichtbar."},
+      {"nowhere", "'nowhere' ist weder eine C-Variable noch ein Assembler-Symbol.",
+       "'nowhere' ist weder eine C-Variable noch ein Assembler-Symbol."},
   };
   for (const Case& c : cases) {
-    if (!c.at_first.empty()) EXPECT_EQ(first.Watch(c.expr, scope), c.at_first) << c.expr;
+    if (!c.at_first.empty()) {
+      EXPECT_EQ(first.Watch(c.expr, scope), c.at_first) << c.expr;
+    }
     EXPECT_EQ(second.Watch(c.expr, scope), c.at_second) << c.expr;
   }
   // main's local array, from inside main (the return address into main).

@@ -100,7 +100,9 @@ TEST(S51Dump, RealAnswers) {
     ASSERT_LT(rows[i].addr + rows[i].bytes.size() - 1, code.size());
     for (size_t k = 0; k < rows[i].bytes.size(); ++k)
       EXPECT_EQ(rows[i].bytes[k], code[rows[i].addr + k]) << std::hex << rows[i].addr;
-    if (i + 1 < rows.size()) EXPECT_EQ(rows[i + 1].addr, rows[i].addr + rows[i].bytes.size());
+    if (i + 1 < rows.size()) {
+      EXPECT_EQ(rows[i + 1].addr, rows[i].addr + rows[i].bytes.size());
+    }
     EXPECT_EQ(rows[i].breakpoint, rows[i].addr == 0x1e) << std::hex << rows[i].addr;
     lcall |= rows[i].text.compare(0, 5, "LCALL") == 0 && rows[i].addr == 0x19;
     acall |= rows[i].text.compare(0, 5, "ACALL") == 0 && rows[i].addr == 0x20;

@@ -14,6 +14,7 @@
 
 namespace {
 
+// The type of a record's text between its parentheses, e.g. "{2}SI:S".
 CdbType TypeOf(const std::string& type) {
   const CdbModel m = CdbModel::Parse("S:G$v$0_0$0(" + type + "),E,0,0");
   EXPECT_EQ(m.symbols().size(), 1u) << type;
@@ -109,10 +110,10 @@ TEST(Watch, ValuesFromBytes) {
       {"{1}DI,SC:U", {0x80}, "i:0x80", "i:128"},
       {"{2}SI:S", {0x01}, "?", "?"},           // too few bytes
       {"{4}DA4d,SC:U", {1, 2, 3, 4}, "?", "?"},  // an array has rows instead
-      {"{2}DF,SV:S", {1, 2}, "?", "?"},
+      {"{0}SV:S", {1, 2}, "?", "?"},
   };
   for (const Case& c : cases) {
-    const WatchText t = FormatValue(TypeOf(std::string("(") + c.type + ")"), c.bytes);
+    const WatchText t = FormatValue(TypeOf(c.type), c.bytes);
     EXPECT_EQ(t.hex, c.hex) << c.type;
     EXPECT_EQ(t.dec, c.dec) << c.type;
   }
@@ -126,14 +127,14 @@ TEST(Watch, RowsUnderArraysAndStructures) {
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[1].name, ".y");
   EXPECT_EQ(rows[1].offset, 2u);
-  const std::vector<WatchChild> elems = Children(TypeOf("({12}DA2d,DA3d,SI:S)"), &m);
+  const std::vector<WatchChild> elems = Children(TypeOf("{12}DA2d,DA3d,SI:S"), &m);
   ASSERT_EQ(elems.size(), 2u);
   EXPECT_EQ(elems[1].name, "[1]");
   EXPECT_EQ(elems[1].offset, 6u);
   EXPECT_EQ(TypeName(elems[1].type), "int [3]");
   EXPECT_EQ(Children(elems[1].type, &m)[2].offset, 4u);
-  EXPECT_TRUE(Children(TypeOf("({2}SI:S)"), &m).empty());
-  EXPECT_TRUE(Children(TypeOf("({3}STnone:S)"), &m).empty());  // no such structure
+  EXPECT_TRUE(Children(TypeOf("{2}SI:S"), &m).empty());
+  EXPECT_TRUE(Children(TypeOf("{3}STnone:S"), &m).empty());  // no such structure
 }
 
 TEST(Watch, Expressions) {
@@ -160,7 +161,7 @@ TEST(Watch, Expressions) {
       {"st", 0x110, "stack bp+1 2 int", "idata:0x51 idata:0x52 "},
       {"counter", 0x110, "data 0x30 1 unsigned char", nullptr},
       {"counter", 0x200, "data 0x32 2 int", nullptr},
-      {"i", 0x200, "'i' ist weder eine C-Variable noch ein Assembler-Symbol.", nullptr},
+      {"i", 0x200, "'i' ist an dieser Stelle nicht sichtbar.", nullptr},
       {"pt", 0x110, "xdata 0x1000 3 struct p", "xdata:0x1000 xdata:0x1001 xdata:0x1002 "},
       {"pt.y", 0x110, "xdata 0x1002 1 unsigned char", nullptr},
       {"gone", 0x110, "reg  1 unsigned char",
@@ -209,7 +210,9 @@ TEST(Watch, Expressions) {
     std::string error;
     const bool ok = ParseWatch(c.text, scope, &t, &error);
     EXPECT_EQ(ok ? Describe(t) : error, c.place) << "'" << c.text << "'";
-    if (ok && c.bytes) EXPECT_EQ(Bytes(t, frame), c.bytes) << "'" << c.text << "'";
+    if (ok && c.bytes) {
+      EXPECT_EQ(Bytes(t, frame), c.bytes) << "'" << c.text << "'";
+    }
   }
 
   // Without a debug model the assembler symbols still serve; without either nothing does.
@@ -234,6 +237,8 @@ TEST(Watch, Expressions) {
     scope.pc = 0x110;
     WatchTarget out;
     std::string why;
-    if (!ParseWatch(h, scope, &out, &why)) EXPECT_FALSE(why.empty()) << h.substr(0, 20);
+    if (!ParseWatch(h, scope, &out, &why)) {
+      EXPECT_FALSE(why.empty()) << h.substr(0, 20);
+    }
   }
 }
