@@ -302,3 +302,46 @@ TEST(DebugStop, AssemblerCallChainAndDataAreas) {
   EXPECT_EQ(s.Watch("x:0x0000", scope), "7");
   EXPECT_EQ(s.Watch("i:0x09:w", scope), "4660");
 }
+
+TEST(DebugStop, ReentrantLocalsOnTheStack) {
+  TempDir tmp("qw-stop");
+  const std::string image = BuildModules(tmp);
+  const ImageLines lines = LoadImageLines(tmp.path(), "dbg_main");
+  const CdbModel m = CdbModel::Parse(ReadFile(tmp / "dbg_main.cdb"));
+  AsmSymbols syms;
+  syms.AddMap(ReadFile(tmp / "dbg_main.map"));
+  const AsmSymbol* bp_sym = syms.Find("_bp");
+  ASSERT_TRUE(bp_sym);
+  const std::vector<unsigned> at =
+      lines.AddressesOf(tmp / "dbg_main.c", MarkerLine("dbg_main.c", "@sum-if"));
+  ASSERT_FALSE(at.empty());
+  const unsigned code_end = 0x7FF;
+
+  // sum(2) calls sum(1), which calls sum(0): three frames, each with its own loc.
+  std::vector<std::string> cmds = {"break " + Hex(at[0])};
+  for (int i = 0; i < 3; ++i) {
+    cmds.push_back("run");
+    for (const std::string& c : Stop::Commands(code_end)) cmds.push_back(c);
+  }
+  std::string output;
+  const std::vector<std::string> r = S51Replies(image, cmds, &output);
+  WatchScope scope;
+  scope.cdb = &m;
+  scope.symbols = &syms;
+  for (int i = 0; i < 3; ++i) {
+    Stop s;
+    s.Read(r, 2 + 7 * static_cast<size_t>(i), code_end);
+    ASSERT_EQ(s.cpu.pc, at[0]) << output;
+    scope.pc = s.cpu.pc;
+    const unsigned bp = s.iram[bp_sym->address];
+    EXPECT_EQ(s.Watch("loc[0]", scope, bp), std::to_string(2 - i)) << "call " << i;
+    EXPECT_EQ(s.Watch("n", scope, bp), std::to_string(2 - i)) << "call " << i;
+    // Each deeper call stands on the stack above the one before.
+    const std::vector<CallFrame> chain =
+        CallChain(s.iram, static_cast<unsigned>(StackStartFromMap(ReadFile(tmp / "dbg_main.map"))),
+                  s.cpu.sp, s.cpu.pc, FunctionIndex::FromCdb(m), &lines, s.Code());
+    ASSERT_EQ(chain.size(), 2u + static_cast<size_t>(i)) << output;
+    for (int k = 0; k <= i; ++k) EXPECT_EQ(chain[static_cast<size_t>(k)].function, "sum");
+    EXPECT_EQ(chain.back().function, "main");
+  }
+}

@@ -21,7 +21,7 @@ static int helper(int a, char b) { return a + b; }
 int sum(int n) __reentrant {
   char loc[3];
   loc[0] = n;
-  if (n) return sum(n - 1) + loc[0];
+  if (n) return sum(n - 1) + loc[0]; /* @sum-if */
   return 0;
 }
 
