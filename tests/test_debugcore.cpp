@@ -1,5 +1,6 @@
 // The small pure parts under the debugger: checked numbers, the map of the internal RAM,
-// the bytes that changed between two stops, and simulated time in German format.
+// the bytes that changed between two stops, simulated time in German format, and the
+// symbol, map and stack readers on hostile input.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "core/asmsyms.h"
+#include "core/callstack.h"
 #include "core/cycletime.h"
+#include "core/imagelines.h"
 #include "core/memspace.h"
 #include "core/numparse.h"
 
@@ -116,4 +120,73 @@ TEST(DebugCore, TimeInGermanFormat) {
   EXPECT_EQ(SecondsOfClocks(5, 0), 0);
   EXPECT_EQ(SecondsOfCycles(5, 12e6, 0), 0);
   EXPECT_EQ(FormatDuration(SecondsOfCycles(18, 11.0592e6, 12)), "19,5 \xC2\xB5s");
+}
+
+TEST(DebugCore, HostileSymbolsMapsAndStacks) {
+  // Listing lines: the columns of sdas, cut short, shifted or filled with junk.
+  const std::string listing =
+      "                                      5 \t.area\tDSEG\t(DATA)\n"
+      "      000008                          8 counter:\t.ds\t1\n"
+      "      000009                          9 big:\t.ds\t99999999999\n"
+      "      00000A                         10 1$:\t.ds\t1\n"
+      "      00000B                         11 :\t.ds\t1\n"
+      "      0000                           13 short:\n"
+      "      00000C                         16 last:\t.ds\tN+1\n"
+      "      00000E                         17 end:\t.ds\t2\n"
+      "      FFFFFF                         18 far:\n"
+      "                                     19 \t.area\n"
+      "                                     20 \t.area\tX (\n"
+      "\n\t\n" + std::string(5000, 'x') + "\n";
+  AsmSymbols syms;
+  syms.AddListing(listing);
+  ASSERT_TRUE(syms.Find("counter"));
+  EXPECT_EQ(syms.Find("counter")->size, 1u);
+  EXPECT_EQ(syms.Find("big")->size, 3u);   // too large a count: up to the next label
+  EXPECT_EQ(syms.Find("last")->size, 2u);  // an expression: up to the next label
+  EXPECT_FALSE(syms.Find("1$"));
+  EXPECT_FALSE(syms.Find("short"));
+  for (size_t n = 0; n < listing.size(); n += 5) AsmSymbols().AddListing(listing.substr(0, n));
+
+  const std::string map =
+      "DSEG   00000000    0000006D =   109. bytes (REL,CON)\n"
+      "C:   00000021  _counter   main\n"
+      "     00000042  __start__stack  |  00000030  s_SSEG |  | 0000000  _short | zz\n"
+      "     000000000  _nine\n"
+      "     00000001  1digit\n"
+      "XSEG   00000001    00000004 =   4. bytes (REL,CON,XDATA)\n"
+      "     00000001  _xbuf\n"
+      "C:\n|||\n= bytes\n";
+  syms.AddMap(map);
+  ASSERT_TRUE(syms.Find("_counter"));
+  EXPECT_EQ(syms.Find("_counter")->space, MemSpace::Data);
+  EXPECT_EQ(syms.Find("_xbuf")->space, MemSpace::Xdata);
+  EXPECT_FALSE(syms.Find("_short") || syms.Find("_nine") || syms.Find("1digit") || syms.Find("s_SSEG"));
+  EXPECT_EQ(StackStartFromMap(map), 0x42);
+  EXPECT_EQ(StackStartFromMap("     00000030  s_SSEG\n"), 0x30);
+  EXPECT_EQ(StackStartFromMap("     000001FF  __start__stack\n"), -1);
+  EXPECT_EQ(StackStartFromMap(""), -1);
+  for (size_t n = 0; n < map.size(); ++n) AsmSymbols().AddMap(map.substr(0, n));
+
+  // Line records with junk: only the sound ones name files.
+  const ImageLines lines = ImageLinesFromCdb(
+      "L:C$\nL:C$a.c\nL:C$$1$1_0$1:10\nL:C$b.c$1$1_0$1:10\nL:C$b.c$2$1_0$1:zz\n", "/d");
+  EXPECT_EQ(lines.files(), (std::vector<std::string>{"/d/b.c"}));
+  EXPECT_EQ(lines.LineAt(0x10), (SourceLine{"/d/b.c", 1}));
+  EXPECT_EQ(lines.LineAt(0x11), SourceLine{});
+
+  // Stacks that do not fit the RAM read, or hold nothing but junk.
+  FunctionIndex none;
+  const CodeReader calls = [](unsigned) { return 0x12; };  // an LCALL everywhere
+  const CodeReader nothing = [](unsigned) { return -1; };
+  const std::vector<unsigned char> small(16, 0x00);
+  EXPECT_EQ(CallChain(small, 0x08, 0xFF, 0x100, none, nullptr, calls).size(), 1u);
+  EXPECT_EQ(CallChain(small, 0x08, 0x07, 0x100, none, nullptr, calls).size(), 1u);
+  EXPECT_EQ(CallChain(small, 0x08, 0x0F, 0x100, none, nullptr, CodeReader()).size(), 1u);
+  EXPECT_EQ(CallChain(small, 0x00, 0x0F, 0x100, none, nullptr, nothing).size(), 1u);
+  EXPECT_EQ(CallChain({}, 0, 0, 0, none, nullptr, calls).size(), 1u);
+  // With a call before every address, pairs of bytes count from SP down.
+  const std::vector<CallFrame> all = CallChain(std::vector<unsigned char>(256, 0x40), 0x00, 0xFF,
+                                               0x100, none, nullptr, calls);
+  EXPECT_EQ(all.size(), 1u + 128u);
+  EXPECT_EQ(all.back().slot, 1);
 }
