@@ -165,7 +165,18 @@ Sfr FromDef(const SfrDef& d, const char* chip) {
   return s;
 }
 
-// P0, P1 and P2: eight plain pins, SDCC names them Pn_b.
+// A register whose bits are all alike and named REG.b: the ports P0 to P2, which SDCC
+// names Pn_b, and ACC and B, whose bits SDCC does not declare.
+void PlainBits(Sfr& s, const std::string& what, bool declared, const char* const* extra) {
+  for (int b = 0; b < 8; ++b) {
+    SfrBit& t = s.bits[b];
+    t.name = s.name + "." + std::to_string(b);
+    if (declared) t.c_names = s.name + "_" + std::to_string(b);
+    t.meaning = what + ", Bit " + std::to_string(b);
+    if (extra && extra[b]) t.meaning += extra[b];
+  }
+}
+
 Sfr Port(int n, const char* meaning, const char* const* extra) {
   Sfr s;
   s.name = "P" + std::to_string(n);
@@ -174,13 +185,7 @@ Sfr Port(int n, const char* meaning, const char* const* extra) {
   s.meaning = meaning;
   s.chip = "8051";
   s.assembler_knows = true;
-  for (int b = 0; b < 8; ++b) {
-    SfrBit& t = s.bits[b];
-    t.name = s.name + "." + std::to_string(b);
-    t.c_names = s.name + "_" + std::to_string(b);
-    t.meaning = "Port " + std::to_string(n) + ", Bit " + std::to_string(b);
-    if (extra && extra[b]) t.meaning += extra[b];
-  }
+  PlainBits(s, "Port " + std::to_string(n), true, extra);
   return s;
 }
 
@@ -199,7 +204,11 @@ std::vector<Sfr> Base8051() {
   v.push_back(Port(0, "Port 0; bei externem Speicher Adressbus (unteres Byte) und Datenbus", nullptr));
   v.push_back(Port(1, "Port 1", nullptr));
   v.push_back(Port(2, "Port 2; bei externem Speicher Adressbus, oberes Byte", nullptr));
-  for (const SfrDef& d : k8051) v.push_back(FromDef(d, "8051"));
+  for (const SfrDef& d : k8051) {
+    v.push_back(FromDef(d, "8051"));
+    if (v.back().name == "ACC") PlainBits(v.back(), "Akkumulator", false, nullptr);
+    if (v.back().name == "B") PlainBits(v.back(), "Register B", false, nullptr);
+  }
   return v;
 }
 

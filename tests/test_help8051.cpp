@@ -89,7 +89,8 @@ TEST(Help8051, RegistersAndBits) {
   } cases[] = {
       {"p1.0", SourceLang::Asm, "P1.0 – Port 1, Bit 0; 8052: Zählereingang von Timer 2 (T2)"},
       {"P3_7", SourceLang::C, "RD – Port 3, Bit 7; Lesesignal für externen Datenspeicher"},
-      {"acc.3", SourceLang::Asm, "ACC.3 – nicht belegt"},
+      {"acc.3", SourceLang::Asm, "ACC.3 – Akkumulator, Bit 3"},
+      {"ie.6", SourceLang::Asm, "IE.6 – nicht belegt"},
       {"T1_GATE", SourceLang::C, "GATE – Timer 1 zählt nur, solange INT1 high ist (und TR1 gesetzt)"},
       {"a", SourceLang::Asm, "A – Akkumulator, als SFR ACC"},
       {"C", SourceLang::Asm, "C – Carry, das Bit CY in PSW"},

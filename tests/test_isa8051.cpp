@@ -3,6 +3,7 @@
 // and cycle counts must be the table's. Also the table's own shape and its lookups.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <regex>
 #include <set>
@@ -23,7 +24,7 @@ std::string Lower(std::string s) {
 }
 
 // Concrete operands for one opcode of a form: variant `i` of its `count` opcodes picks
-// the register (Rn, @Ri) or, for AJMP and ACALL, the 256-byte page of the target.
+// the register (Rn, @Ri).
 std::string Operands(const InsnForm& f, int i) {
   std::string out;
   std::stringstream in(f.operands);
@@ -40,7 +41,6 @@ std::string Operands(const InsnForm& f, int i) {
     else if (op == "/bit") c = "/0x21";
     else if (op == "rel") c = ".";
     else if (op == "addr16") c = "0x1234";
-    else if (op == "addr11") c = "0x" + std::to_string(i) + "00";
     else c = Lower(op);  // A, C, AB, DPTR, @A+DPTR, @A+PC, @DPTR
     out += (out.empty() ? "" : ",") + c;
   }
@@ -102,53 +102,82 @@ TEST(Isa8051, Lookups) {
 }
 
 TEST(Isa8051, EqualsWhatSdasAssembles) {
-  // One line per opcode, at fixed addresses in block 0 so that AJMP and ACALL reach the
-  // page each of their opcodes stands for.
+  // One line per opcode. AJMP and ACALL reach the page of their 2 KB block that the
+  // opcode stands for: each page k gets a block of its own, k + 1, with a label on page
+  // k and the two calls on another page (the linker fails on constant targets).
   struct Expect {
     const InsnForm* form;
     int opcode;
-    bool cycles_listed;  // sdas's cycle column comes from the byte before linking
+    bool cycles_listed;  // false where sdas counts the byte it wrote before linking
   };
   std::map<int, Expect> by_line;  // source line -> what its listing line must show
   std::string src = "\t.area\tCODE\t(ABS,CODE)\n\t.org\t0\n";
   int line = 2;
-  for (const InsnForm& f : kInsnForms)
-    for (int i = 0; i < f.count; ++i) {
-      src += "\t" + Lower(f.mnemonic) + (*f.operands ? "\t" + Operands(f, i) : "") + "\n";
-      // The linker puts the page of an AJMP or ACALL into its opcode; the assembler's
-      // cycle count is that of the byte it wrote, correct only for page 0.
-      by_line[++line] = {&f, (f.opcode + i * f.step) & 0xFF, f.step == 1 || i == 0};
+  auto add = [&](const std::string& text, const InsnForm* f, int opcode) {
+    src += text + "\n";
+    ++line;
+    // The linker puts the page of an AJMP or ACALL into its opcode; the assembler's
+    // cycle count is that of the byte it wrote before (their cycles are checked against
+    // the simulator in test_listing_cost).
+    if (f) by_line[line] = {f, opcode, f->step == 1};
+  };
+  std::vector<const InsnForm*> paged;
+  for (const InsnForm& f : kInsnForms) {
+    if (f.step != 1) {
+      paged.push_back(&f);
+      continue;
     }
+    for (int i = 0; i < f.count; ++i)
+      add("\t" + Lower(f.mnemonic) + (*f.operands ? "\t" + Operands(f, i) : ""), &f, f.opcode + i);
+  }
+  for (int k = 0; k < 8; ++k) {
+    const unsigned block = 0x800u * static_cast<unsigned>(k + 1);
+    const std::string target = "page" + std::to_string(k);
+    const unsigned label_at = block + 0x100u * static_cast<unsigned>(k);
+    const unsigned calls_at = block + (k == 0 ? 0x1F0 : 0xF0);
+    for (unsigned at : {std::min(label_at, calls_at), std::max(label_at, calls_at)}) {
+      add("\t.org\t" + std::to_string(at), nullptr, 0);
+      if (at == label_at) {
+        add(target + ":\tnop", nullptr, 0);
+      } else {
+        for (const InsnForm* f : paged)
+          add("\t" + Lower(f->mnemonic) + "\t" + target, f, f->opcode + k * f->step);
+      }
+    }
+  }
 
   TempDir tmp("qw-isa");
   WriteFile(tmp / "all.asm", src);
   ASSERT_TRUE(RunIn(tmp.path(), "sdas8051 -plosgff all.asm && sdld -i -u all")) << src;
   const std::string rst = ReadFile(tmp / "all.rst");
 
-  // "      000012 B5 30 FD         [24]   45 \tcjne\ta,0x30,."
+  // "      000012 B5 30 FD         [24]   45 \tcjne\ta,0x30,." and "      000800   47 \t.org"
   std::regex code(R"(^      ([0-9A-F]{6})((?: [0-9A-F]{2})+) +\[(\d+)\] +(\d+) )");
+  std::regex org(R"(^      ([0-9A-F]{6}) +\d+ \t\.org)");
   std::set<int> seen;
   std::istringstream in(rst);
   std::string l;
   unsigned next_addr = 0;
   while (std::getline(in, l)) {
     std::smatch m;
+    if (std::regex_search(l, m, org)) next_addr = static_cast<unsigned>(std::stoul(m[1], nullptr, 16));
     if (!std::regex_search(l, m, code)) continue;
-    const int number = std::stoi(m[4]);
-    auto it = by_line.find(number);
-    ASSERT_NE(it, by_line.end()) << l;
-    const Expect& e = it->second;
     SCOPED_TRACE(l);
     std::istringstream bytes(m[2]);
     std::vector<int> b;
     std::string hex;
     while (bytes >> hex) b.push_back(std::stoi(hex, nullptr, 16));
+    EXPECT_EQ(std::stoul(m[1], nullptr, 16), next_addr);  // the lengths add up
+    next_addr += static_cast<unsigned>(b.size());
+    auto it = by_line.find(std::stoi(m[4]));
+    if (it == by_line.end()) continue;  // a jump target
+    const Expect& e = it->second;
     EXPECT_EQ(b[0], e.opcode) << e.form->Text();
     EXPECT_EQ(static_cast<int>(b.size()), e.form->bytes) << e.form->Text();
     EXPECT_EQ(InsnLength(static_cast<unsigned char>(b[0])), e.form->bytes);
-    EXPECT_EQ(std::stoul(m[1], nullptr, 16), next_addr);  // lengths add up
-    next_addr += static_cast<unsigned>(b.size());
-    if (e.cycles_listed) EXPECT_EQ(std::stoi(m[3]), 12 * e.form->cycles) << e.form->Text();
+    if (e.cycles_listed) {
+      EXPECT_EQ(std::stoi(m[3]), 12 * e.form->cycles) << e.form->Text();
+    }
     seen.insert(e.opcode);
   }
   EXPECT_EQ(seen.size(), 255u) << rst;

@@ -15,6 +15,7 @@
 #include "core/s51reply.h"
 #include "core/srcmap.h"
 #include "support/gui.h"
+#include "support/x11.h"
 
 namespace {
 
@@ -39,7 +40,11 @@ std::vector<unsigned long long> ClocksAtStops(const std::string& ihx, unsigned a
   for (int i = 0; i < stops; ++i) cmds << "run\nstate\n";
   cmds << "quit\n";
   WriteFile(work / "cmds.txt", cmds.str());
-  EXPECT_TRUE(RunIn(work.path(), "timeout 60 s51 -b -C cmds.txt > out.txt 2>&1"));
+  {
+    Child s51({"s51", "-b", "-C", "cmds.txt"},
+              Child::Options{work.path(), "/dev/null", work / "out.txt", {}});
+    EXPECT_EQ(s51.Wait(60), 0);
+  }
   // Each "state" answer starts with "CPU state=" and holds the clock count.
   const std::string out = ReadFile(work / "out.txt");
   std::vector<unsigned long long> clocks;

@@ -62,7 +62,8 @@ TEST(Sfr8051, NamesTheAssemblerKnowsLandOnTheirAddresses) {
     add("mov a," + Lower(s.name), s.name, s.addr);
     add("mov a," + Upper(s.name), s.name, s.addr);
     for (int b = 0; b < 8; ++b) {
-      if (s.BitAddressable())
+      // sdas8051 knows REG.n of the bits that exist.
+      if (s.BitAddressable() && !s.bits[b].name.empty())
         add("mov c," + Lower(s.name) + "." + std::to_string(b), s.name + "." + std::to_string(b),
             s.BitAddress(b));
       if (!s.bits[b].asm_name.empty())
