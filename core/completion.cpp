@@ -4,28 +4,18 @@
 #include <algorithm>
 #include <set>
 
+#include "core/asciicase.h"
 #include "core/help8051.h"
-#include "core/isa8051.h"
 #include "core/keywords.h"
 
 namespace {
 
-std::string Upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
+std::string InCase(const std::string& w, AsmCase c) {
+  return c == AsmCase::Upper ? AsciiUpper(w) : AsciiLower(w);
 }
-
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
-std::string InCase(const std::string& w, AsmCase c) { return c == AsmCase::Upper ? Upper(w) : Lower(w); }
 
 bool StartsWith(const std::string& word, const std::string& prefix) {
-  return word.size() >= prefix.size() && Lower(word.substr(0, prefix.size())) == Lower(prefix);
+  return word.size() >= prefix.size() && SameIgnoringCase(word.substr(0, prefix.size()), prefix);
 }
 
 // Collects candidates group by group; a word given once is not given again.
@@ -40,7 +30,7 @@ class Collector {
   // Ends a group: its words are sorted alphabetically, ignoring case.
   void Close() {
     std::stable_sort(group_.begin(), group_.end(), [](const Completion& a, const Completion& b) {
-      const std::string la = Lower(a.word), lb = Lower(b.word);
+      const std::string la = AsciiLower(a.word), lb = AsciiLower(b.word);
       return la != lb ? la < lb : a.word < b.word;
     });
     out_.insert(out_.end(), group_.begin(), group_.end());
@@ -111,6 +101,6 @@ std::string KeywordInCase(const std::string& word, SourceLang lang, AsmCase asm_
   if (!b) b = sfrs.FindMask(word);
   if (b)
     for (const std::string& n : SplitNames(b.info().c_names))
-      if (Upper(n) == Upper(word)) return n;
+      if (SameIgnoringCase(n, word)) return n;
   return word;
 }

@@ -4,22 +4,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/asciicase.h"
 #include "core/isa8051.h"
 #include "core/srcmap.h"
 
 namespace {
-
-std::string Upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
 
 // Characters, not bytes, of UTF-8 text.
 size_t Width(const std::string& s) {
@@ -89,7 +78,7 @@ HelpText SfrRegisterHelp(const Sfr& s, const std::string& word, SourceLang lang)
   HelpText h;
   h.title = s.name + " – " + s.meaning;
   h.lines.push_back(ResetLine(s));
-  h.lines.push_back("In C: " + s.name + (s.assembler_knows ? ", im Assembler: " + Lower(s.name) : ""));
+  h.lines.push_back("In C: " + s.name + (s.assembler_knows ? ", im Assembler: " + AsciiLower(s.name) : ""));
   AddCaseHint(word, s.name, lang, h.lines);
   AddBitRows(s, h.lines);
   return h;
@@ -99,7 +88,7 @@ HelpText SfrRegisterHelp(const Sfr& s, const std::string& word, SourceLang lang)
 std::string DeclaredName(const SfrBit& b, const std::string& word) {
   const std::vector<std::string> names = SplitNames(b.c_names);
   for (const std::string& c : names)
-    if (Upper(c) == Upper(word)) return c;
+    if (SameIgnoringCase(c, word)) return c;
   return names.empty() ? "" : names.front();
 }
 
@@ -121,7 +110,7 @@ HelpText SfrBitHelp(const SfrBitRef& r, const std::string& word, SourceLang lang
     names = s.BitAddressable() ? "In C: " + c_name : "In C die Maske " + c_name + " (" +
                                                          Hex(1u << r.bit) + ")";
   if (s.BitAddressable() && s.assembler_knows) {
-    const std::string as = (b.asm_name.empty() ? "" : b.asm_name + " oder ") + Lower(where);
+    const std::string as = (b.asm_name.empty() ? "" : b.asm_name + " oder ") + AsciiLower(where);
     names += (names.empty() ? "Im Assembler: " : ", im Assembler: ") + as;
   }
   if (!names.empty()) h.lines.push_back(names);
@@ -135,7 +124,7 @@ HelpText SfrBitHelp(const SfrBitRef& r, const std::string& word, SourceLang lang
 
 // Registers of the core that are no SFR of their own.
 HelpText CoreRegisterHelp(const std::string& word, const SfrSet& sfrs, SourceLang lang) {
-  const std::string u = Upper(word);
+  const std::string u = AsciiUpper(word);
   HelpText h;
   if (u.size() == 2 && u[0] == 'R' && u[1] >= '0' && u[1] <= '7') {
     const int n = u[1] - '0';

@@ -2,7 +2,8 @@
 #include "core/isa8051.h"
 
 #include <cstdio>
-#include <cstring>
+
+#include "core/asciicase.h"
 
 // Operands in the operation column: Rn a register of the active bank, (x) the byte at
 // address x of the internal RAM, (Ri) the byte that R0 or R1 points to, XRAM(x) external
@@ -189,13 +190,6 @@ const Meaning kMeanings[] = {
     {"XRL", "Logisches Exklusiv-ODER"},
 };
 
-std::string Upper(const std::string& s) {
-  std::string u = s;
-  for (char& c : u)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return u;
-}
-
 // The form of each opcode byte, built once from the table.
 struct Decoder {
   const InsnForm* form[256] = {};
@@ -229,7 +223,7 @@ std::string InsnForm::Text() const {
 }
 
 std::vector<const InsnForm*> FormsOf(const std::string& mnemonic) {
-  const std::string u = Upper(mnemonic);
+  const std::string u = AsciiUpper(mnemonic);
   std::vector<const InsnForm*> forms;
   for (const InsnForm& f : kInsnForms)
     if (u == f.mnemonic) forms.push_back(&f);
@@ -244,7 +238,7 @@ int InsnLength(unsigned char byte) {
 }
 
 std::string MnemonicMeaning(const std::string& mnemonic) {
-  const std::string u = Upper(mnemonic);
+  const std::string u = AsciiUpper(mnemonic);
   for (const Meaning& m : kMeanings)
     if (u == m.mnemonic) return m.text;
   return "";

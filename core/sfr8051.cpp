@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "core/asciicase.h"
+
 namespace {
 
 // A table row: bits from 7 down to 0, as data sheets draw them.
@@ -110,25 +112,8 @@ const SfrDef k8051[] = {
     {"B", 0xF0, "00000000", "Register B, Partner von A bei MUL und DIV", {}},
 };
 
-// What the 8052 adds or changes: timer 2 and its interrupt bits.
+// The registers of timer 2, which the 8052 adds (and a bit in IE and IP, see Sfr8052).
 const SfrDef k8052[] = {
-    {"IE", 0xA8, "0x000000", "Freigabe der Interrupts",
-     {{"EA", "EA", "ea", "Alle Interrupts freigeben (die einzelnen nach ihren Bits)"},
-      kFree,
-      {"ET2", "ET2", "et2", "Interrupt von Timer 2 freigeben"},
-      {"ES", "ES", "es", "Interrupt der seriellen Schnittstelle freigeben"},
-      {"ET1", "ET1", "et1", "Interrupt von Timer 1 freigeben"},
-      {"EX1", "EX1", "ex1", "Externen Interrupt 1 freigeben"},
-      {"ET0", "ET0", "et0", "Interrupt von Timer 0 freigeben"},
-      {"EX0", "EX0", "ex0", "Externen Interrupt 0 freigeben"}}},
-    {"IP", 0xB8, "xx000000", "Priorität der Interrupts: 1 hoch, 0 niedrig",
-     {kFree, kFree,
-      {"PT2", "PT2", "pt2", "Hohe Priorität für Timer 2"},
-      {"PS", "PS", "ps", "Hohe Priorität für die serielle Schnittstelle"},
-      {"PT1", "PT1", "pt1", "Hohe Priorität für Timer 1"},
-      {"PX1", "PX1", "px1", "Hohe Priorität für den externen Interrupt 1"},
-      {"PT0", "PT0", "pt0", "Hohe Priorität für Timer 0"},
-      {"PX0", "PX0", "px0", "Hohe Priorität für den externen Interrupt 0"}}},
     {"T2CON", 0xC8, "00000000", "Steuerung von Timer 2",
      {{"TF2", "T2CON_7 TF2", "tf2", "Überlaufflag Timer 2 (nicht bei RCLK oder TCLK); vom Programm zu löschen"},
       {"EXF2", "T2CON_6 EXF2", "exf2", "Flanke an T2EX hat Capture oder Nachladen ausgelöst (bei EXEN2)"},
@@ -189,14 +174,8 @@ Sfr Port(int n, const char* meaning, const char* const* extra) {
   return s;
 }
 
-std::string Upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
 bool SameName(const std::string& a, const std::string& b) {
-  return !a.empty() && Upper(a) == Upper(b);
+  return !a.empty() && SameIgnoringCase(a, b);
 }
 
 std::vector<Sfr> Base8051() {
@@ -297,11 +276,15 @@ const SfrSet& Sfr8052() {
                                       "; 8052: Trigger für Timer 2 (T2EX)"};
     SfrSet s(Base8051());
     s.Add(Port(1, "Port 1; beim 8052 Bit 0 und 1 auch Eingänge von Timer 2", t2));
-    for (const SfrDef& d : k8052) {
-      Sfr r = FromDef(d, "8052");
-      if (r.name == "IE" || r.name == "IP") r.chip = "8051";  // the 8052 adds one bit
-      s.Add(r);
-    }
+    for (const SfrDef& d : k8052) s.Add(FromDef(d, "8052"));
+    // Timer 2's interrupt takes bit 5 of IE and IP, unused on the 8051.
+    Sfr ie = *s.Find("IE"), ip = *s.Find("IP");
+    ie.bits[5] = {"ET2", "Interrupt von Timer 2 freigeben", "ET2", "et2"};
+    ie.reset = "0x000000";
+    ip.bits[5] = {"PT2", "Hohe Priorität für Timer 2", "PT2", "pt2"};
+    ip.reset = "xx000000";
+    s.Add(ie);
+    s.Add(ip);
     return s;
   }();
   return set;

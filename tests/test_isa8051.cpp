@@ -11,17 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "core/asciicase.h"
 #include "core/isa8051.h"
 #include "core/keywords.h"
 #include "support/gui.h"
 
 namespace {
-
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
 
 // Concrete operands for one opcode of a form: variant `i` of its `count` opcodes picks
 // the register (Rn, @Ri).
@@ -41,7 +36,7 @@ std::string Operands(const InsnForm& f, int i) {
     else if (op == "/bit") c = "/0x21";
     else if (op == "rel") c = ".";
     else if (op == "addr16") c = "0x1234";
-    else c = Lower(op);  // A, C, AB, DPTR, @A+DPTR, @A+PC, @DPTR
+    else c = AsciiLower(op);  // A, C, AB, DPTR, @A+DPTR, @A+PC, @DPTR
     out += (out.empty() ? "" : ",") + c;
   }
   return out;
@@ -53,7 +48,7 @@ TEST(Isa8051, TheTableCoversEveryOpcodeOnce) {
   std::map<int, std::string> owner;
   std::set<std::string> mnemonics;
   for (const InsnForm& f : kInsnForms) {
-    mnemonics.insert(Lower(f.mnemonic));
+    mnemonics.insert(AsciiLower(f.mnemonic));
     for (int i = 0; i < f.count; ++i) {
       const int op = (f.opcode + i * f.step) & 0xFF;
       EXPECT_TRUE(owner.emplace(op, f.Text()).second)
@@ -128,7 +123,7 @@ TEST(Isa8051, EqualsWhatSdasAssembles) {
       continue;
     }
     for (int i = 0; i < f.count; ++i)
-      add("\t" + Lower(f.mnemonic) + (*f.operands ? "\t" + Operands(f, i) : ""), &f, f.opcode + i);
+      add("\t" + AsciiLower(f.mnemonic) + (*f.operands ? "\t" + Operands(f, i) : ""), &f, f.opcode + i);
   }
   for (int k = 0; k < 8; ++k) {
     const unsigned block = 0x800u * static_cast<unsigned>(k + 1);
@@ -141,7 +136,7 @@ TEST(Isa8051, EqualsWhatSdasAssembles) {
         add(target + ":\tnop", nullptr, 0);
       } else {
         for (const InsnForm* f : paged)
-          add("\t" + Lower(f->mnemonic) + "\t" + target, f, f->opcode + k * f->step);
+          add("\t" + AsciiLower(f->mnemonic) + "\t" + target, f, f->opcode + k * f->step);
       }
     }
   }

@@ -12,22 +12,11 @@
 #include <sstream>
 #include <string>
 
+#include "core/asciicase.h"
 #include "core/sfr8051.h"
 #include "support/gui.h"
 
 namespace {
-
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
-std::string Upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
 
 // The address records "L:G$NAME$0_0$0:ADDR" of a debug file: every global symbol.
 std::map<std::string, unsigned> Globals(const std::string& cdb) {
@@ -59,12 +48,12 @@ TEST(Sfr8051, NamesTheAssemblerKnowsLandOnTheirAddresses) {
   };
   for (const Sfr& s : Sfr8052().all()) {
     if (!s.assembler_knows) continue;
-    add("mov a," + Lower(s.name), s.name, s.addr);
-    add("mov a," + Upper(s.name), s.name, s.addr);
+    add("mov a," + AsciiLower(s.name), s.name, s.addr);
+    add("mov a," + AsciiUpper(s.name), s.name, s.addr);
     for (int b = 0; b < 8; ++b) {
       // sdas8051 knows REG.n of the bits that exist.
       if (s.BitAddressable() && !s.bits[b].name.empty())
-        add("mov c," + Lower(s.name) + "." + std::to_string(b), s.name + "." + std::to_string(b),
+        add("mov c," + AsciiLower(s.name) + "." + std::to_string(b), s.name + "." + std::to_string(b),
             s.BitAddress(b));
       if (!s.bits[b].asm_name.empty())
         add("mov c," + s.bits[b].asm_name, s.bits[b].asm_name, s.BitAddress(b));
@@ -124,8 +113,8 @@ TEST(Sfr8051, EqualsWhatSdccsHeadersDeclare) {
 
     // The same names through the lookups, in any case.
     for (const auto& d : declared) {
-      const Sfr* s = chip.set.Find(Lower(d.first));
-      const SfrBitRef b = chip.set.FindBit(Lower(d.first));
+      const Sfr* s = chip.set.Find(AsciiLower(d.first));
+      const SfrBitRef b = chip.set.FindBit(AsciiLower(d.first));
       EXPECT_TRUE((s && s->addr == d.second) || (b && b.sfr->BitAddress(b.bit) == d.second))
           << d.first;
     }
