@@ -54,7 +54,7 @@ const InsnForm kInsnForms[111] = {
     {"XRL", "direct,A", 0x62, 1, 1, 2, 1, "----", "(direct) ← (direct) XOR A"},
     {"XRL", "direct,#data", 0x63, 1, 1, 3, 2, "----", "(direct) ← (direct) XOR data"},
     {"CLR", "A", 0xE4, 1, 1, 1, 1, "---0", "A ← 0"},
-    {"CPL", "A", 0xF4, 1, 1, 1, 1, "---X", "A ← NICHT A"},
+    {"CPL", "A", 0xF4, 1, 1, 1, 1, "----", "A ← NICHT A"},
     {"RL", "A", 0x23, 1, 1, 1, 1, "----", "A um ein Bit nach links rotieren (Bit 7 → Bit 0)"},
     {"RLC", "A", 0x33, 1, 1, 1, 1, "X--X", "C:A um ein Bit nach links rotieren (Bit 7 → C → Bit 0)"},
     {"RR", "A", 0x03, 1, 1, 1, 1, "----", "A um ein Bit nach rechts rotieren (Bit 0 → Bit 7)"},

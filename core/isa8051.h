@@ -18,9 +18,9 @@ struct InsnForm {
   unsigned char cycles;   // machine cycles of 12 oscillator clocks (classic core)
   // What the instruction does to CY, AC, OV and P, in that order: '-' leaves the flag,
   // 'X' sets or clears it by the result, '0' clears it, '1' sets it. P follows the
-  // parity of A, so every form that changes A changes P (not RL, RR, SWAP: the number
-  // of ones stays). A form that writes PSW itself as `direct` or `bit` changes the
-  // flag it writes; the table does not list that.
+  // parity of A, so every form that changes A changes P, but for RL, RR, SWAP and
+  // CPL, which keep the number of ones even or odd. A form that writes PSW itself as
+  // `direct` or `bit` changes the flag it writes; the table does not list that.
   const char* flags;
   const char* operation;  // what it does, in short: "A ← A + Rn + C"
 

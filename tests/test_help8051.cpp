@@ -101,6 +101,22 @@ TEST(Help8051, RegistersAndBits) {
   };
   for (const Case& c : cases) EXPECT_EQ(HelpFor(c.word, "", c.lang, Sfr8052()).title, c.title) << c.word;
   EXPECT_TRUE(HelpFor("ET2", "", SourceLang::C, Sfr8051()).empty());  // no timer 2 there
+
+  // A target's own register, which the assembler does not know by name.
+  SfrSet target = Sfr8052();
+  Sfr auxr;
+  auxr.name = "AUXR";
+  auxr.addr = 0x8E;
+  auxr.reset = "xxx00000";
+  auxr.meaning = "Hilfsregister";
+  auxr.chip = "AT89S52";
+  auxr.bits[0] = {"AO", "ALE abschalten", "AO", ""};
+  target.Add(auxr);
+  const HelpText aux = HelpFor("AUXR", "", SourceLang::C, target);
+  EXPECT_EQ(aux.title, "AUXR – Hilfsregister");
+  EXPECT_TRUE(Has(aux, "Adresse 0x8E, nach Reset xxx00000b, nicht bitadressierbar (AT89S52)"));
+  EXPECT_TRUE(Has(aux, "In C: AUXR"));
+  EXPECT_TRUE(Has(aux, "  0  AO      ALE abschalten"));
   EXPECT_TRUE(Has(RegisterHelp("P3_7", Sfr8052(), SourceLang::C),
                   "In C: P3_7, im Assembler: p3.7"));
   EXPECT_TRUE(Has(RegisterHelp("r1", Sfr8052(), SourceLang::Asm),
