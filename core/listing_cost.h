@@ -34,9 +34,10 @@ std::vector<LineCost> CostFromCdb(const std::string& cdb, const std::string& sou
 const LineCost* CostOfLine(const std::vector<LineCost>& costs, int line);
 
 // The machine cycles of the instructions in `bytes`, as one listing line with the source
-// text `text` holds them; 0 for a data directive (`*data` set then). Before linking, an
-// AJMP or ACALL holds its page in a relocation rather than in the opcode, so where the
-// first byte is no instruction of the text's mnemonic, the mnemonic decides.
+// text `text` holds them; 0 for a data directive (`*data` set then, as for bytes that
+// start no instruction). Before linking, an AJMP or ACALL holds its page in a relocation
+// rather than in the opcode, so where the first byte is no instruction of the text's
+// mnemonic, the mnemonic decides.
 int ListedCycles(const std::vector<unsigned char>& bytes, const std::string& text, bool* data);
 
 struct CostSum {
@@ -52,7 +53,7 @@ CostSum SumLines(const std::vector<LineCost>& costs, int first, int last);
 // cycle; without the time where the clock is not above 0.
 std::string FormatCost(const CostSum& sum, double clock_hz);
 
-// The text of a line in the column beside the editor, always of the same width. With
+// The text of a line in the column beside the editor, of one width up to 999 cycles. With
 // the address (assembler): "0030  75 89 01   2", address, up to three bytes in hex or
 // their count ("0040  10 Byte   "), cycles (blank for data only). Without (C):
 // " 12 B   8 Z", bytes and cycles. Empty for null.
