@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "core/cmdline.h"
 #include "editor/MyEdi.h"
 #include "support/fake_dialogs.h"
 #include "support/harness.h"
@@ -87,6 +88,10 @@ std::string ReadFile(const std::string& path) {
 }
 
 bool FileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+bool RunIn(const std::string& dir, const std::string& line) {
+  return system(("cd " + ShellQuote(dir) + " && " + line + " >/dev/null 2>&1").c_str()) == 0;
+}
 
 MyEdi* OpenTab(const std::string& path) {
   // Answers the chooser of "&Oeffnen..." with `path`, the way a user opens a file;

@@ -29,6 +29,8 @@ class TempDir {
 void WriteFile(const std::string& path, const std::string& content);
 std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
+// Runs a shell command line in `dir`, its output discarded; true when it succeeded.
+bool RunIn(const std::string& dir, const std::string& line);
 
 // Opens `path` through "&Oeffnen..." with the chooser answered; null when it is refused.
 MyEdi* OpenTab(const std::string& path);
