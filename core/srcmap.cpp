@@ -306,7 +306,7 @@ SourceMap MapFromCdb(const std::string& cdb, const std::string& source_name) {
 
 ListingRow ReadListingRow(const std::string& line) {
   ListingLine l = ParseListingLine(line);
-  return {l.addr, l.nbytes, l.number, l.text};
+  return {l.addr, static_cast<int>(l.bytes.size()), l.number, l.text};
 }
 
 bool ReadAreaLine(const std::string& text, std::string* name, std::string* attrs) {
