@@ -11,10 +11,6 @@ namespace {
 
 const std::string kData = std::string(QW_SOURCE_DIR) + "/tests/data/";
 
-bool RunIn(const std::string& dir, const std::string& line) {
-  return system(("cd " + ShellQuote(dir) + " && " + line + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 }  // namespace
 
 std::string BuildModules(const TempDir& tmp, const std::string& model) {
