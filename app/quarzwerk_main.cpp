@@ -28,11 +28,11 @@ const char kUsage[] =
     "\n"
     "Mehr in der Handbuchseite quarzwerk(1).\n";
 
-// --help and --version answer on standard output and end the program before the toolkit
+// --help (or -h) and --version answer on standard output and end the program before the toolkit
 // is touched, so they work without a display. Returns true when one of them was given.
 bool AnswerInfoOption(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       std::fputs(kUsage, stdout);
       return true;
     }
@@ -59,7 +59,6 @@ int main(int argc, char** argv) {
   KeepSettings(true);
   LoadSession();
   LoadRecentMenu();
-  InstallFindNextKey();
   win_app->show(argc, argv);
   for (const std::string& file : cmd.files) {
     char absolute[FL_PATH_MAX];

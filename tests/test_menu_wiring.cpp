@@ -77,7 +77,6 @@ class Wired : public ::testing::Test {
     StartApp();
     // The recent list of an earlier case in this process goes; this case's folder is empty.
     LoadRecentMenu();
-    InstallFindNextKey();
   }
   void TearDown() override {
     KeepSettings(false);
