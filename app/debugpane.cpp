@@ -93,6 +93,7 @@ DebugPane::DebugPane(int x, int y, int w, int h) : Fl_Flex(x, y, w, h, Fl_Flex::
   values_->box(FL_FLAT_BOX);
   const int sx = values_->x(), sy = values_->y();
   Fl_Group* sheet = new Fl_Group(sx, sy, kSheetW, 0);
+  sheet->resizable(nullptr);  // its rows keep their places when it gets its height
   int cy = sy + 2;
   const int cx = sx + 2;
   for (int f = 0; f < kFieldCount; ++f) {

@@ -60,14 +60,21 @@ WorkArea::WorkArea(int X, int Y, int W, int H, Fl_Widget* tabs, Fl_Widget* messa
     : Fl_Tile(X, Y, W, H), tabs_(tabs), message_(message), debug_(debug) {
   end();
   add(tabs_);
-  sizes_.message = false;
-  sizes_.debug = false;
-  sizes_.message_h = kMessageH;
-  sizes_.debug_w = DebugPane::kWidth;
+  sizes_ = Defaults();
+  sizes_.message = false;  // until it is taken in
   // Size ranges put the tile into the mode where a drag keeps every child at its minimum.
   init_size_range();
   callback(Dragged);
   Arrange();
+}
+
+PaneSizes WorkArea::Defaults() {
+  PaneSizes s;
+  s.message = true;
+  s.debug = false;
+  s.message_h = kMessageH;
+  s.debug_w = DebugPane::kWidth;
+  return s;
 }
 
 PaneMinimum WorkArea::Minimum() const {

@@ -44,6 +44,8 @@ class WorkArea : public Fl_Tile {
   const PaneSizes& Sizes() const { return sizes_; }
   void SetSizes(const PaneSizes& s);
   PaneMinimum Minimum() const;
+  // The panes as a fresh start has them: the message pane at its first height.
+  static PaneSizes Defaults();
 
  private:
   static void Dragged(Fl_Widget* w, void*);

@@ -133,9 +133,9 @@ class MainWindow : public Fl_Double_Window {
     Fl_Double_Window::flush();
   }
   int handle(int event) override {
-    if (event == FL_FOCUS && ae && ae->visible_r()) {
+    if (event == FL_FOCUS && ae) {
       FocusEditor();
-      return 1;
+      if (Fl::focus()) return 1;
     }
     return Fl_Double_Window::handle(event);
   }

@@ -115,7 +115,10 @@ void SetStartDirectory() {
 
 void FocusEditor() {
   MyEdi* e = ae;
-  if (!e || !e->visible_r()) return;
+  // Not while the active editor is being closed: it has left the tab group already.
+  bool in_tabs = false;
+  for (int i = 0; tbs && i < tbs->children() && !in_tabs; ++i) in_tabs = tbs->child(i) == e;
+  if (!e || !in_tabs || !e->visible_r()) return;
   if (Fl::focus() != e) Fl::focus(e);
   e->show_insert_position();
 }
