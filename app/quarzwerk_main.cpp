@@ -14,10 +14,13 @@ namespace {
 
 const char kUsage[] =
     "Aufruf: quarzwerk [OPTION]... [DATEI]...\n"
-    "Quelltext-Editor und Build-Oberfläche für 8051-Software mit SDCC.\n"
-    "Jede DATEI öffnet sich in einem eigenen Tab, in der gegebenen Reihenfolge.\n"
+    "Quelltext-Editor und Build-Oberfläche für 8051-Software mit SDCC: übersetzt,\n"
+    "ruft make auf, lädt auf die Zielplatine und lässt das Programm im Simulator s51\n"
+    "schrittweise laufen. Jede DATEI öffnet sich in einem eigenen Tab, in der\n"
+    "gegebenen Reihenfolge; Fenstergröße und Bereiche merkt sich das Programm in\n"
+    "~/.config/quarzwerk/quarzwerk.prefs.\n"
     "\n"
-    "  --help               diese Hilfe anzeigen und beenden\n"
+    "  -h, --help           diese Hilfe anzeigen und beenden\n"
     "  --version            die Version anzeigen und beenden\n"
     "\n"
     "Optionen des Toolkits FLTK, unter anderem:\n"
@@ -25,6 +28,7 @@ const char kUsage[] =
     "  -geometry BxH+X+Y    Größe und Lage des Fensters\n"
     "  -scheme NAME         Aussehen der Bedienelemente (gtk+, gleam, plastic, oxy)\n"
     "  -iconic              als Symbol starten\n"
+    "Andere Optionen werden gemeldet und übergangen.\n"
     "\n"
     "Mehr in der Handbuchseite quarzwerk(1).\n";
 
