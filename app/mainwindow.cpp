@@ -141,7 +141,7 @@ class MainWindow : public Fl_Double_Window {
   }
 };
 
-constexpr int kMenuH = 25, kStatusH = 28, kToolbarW = 34;
+constexpr int kMenuH = 25, kStatusH = 28, kToolbarW = 33;
 
 // The status bar: "Zeile:" and "Spalte:" with their fields (each label drawn in the
 // room left before its field), then what tool runs.
@@ -184,6 +184,9 @@ void BuildMainWindow() {
   root->fixed(mmenu, kMenuH);
 
   Fl_Flex* body = new Fl_Flex(0, kMenuH, W, H - kMenuH - kStatusH, Fl_Flex::ROW);
+  // The tool bar's frame holds only the bar, which keeps the height of its buttons.
+  Fl_Group* frame = new Fl_Group(0, kMenuH, kToolbarW, body->h());
+  frame->resizable(nullptr);
   etb = new EdiTbar(0, kMenuH, kToolbarW, body->h());
   etb->box(FL_NO_BOX);
   etb->color(FL_BACKGROUND_COLOR);
@@ -196,7 +199,8 @@ void BuildMainWindow() {
   etb->when(FL_WHEN_RELEASE);
   AddToolbarButtons(etb, images);
   etb->end();
-  body->fixed(etb, kToolbarW);
+  frame->end();
+  body->fixed(frame, kToolbarW);
 
   // The work area's children are made outside it; it takes the tabs at once and each
   // pane while it shows.

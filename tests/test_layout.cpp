@@ -98,13 +98,8 @@ void CheckWorkArea(std::vector<std::string>& out) {
   if (ae->y() - tbs->y() < fl_height() + 4) out.push_back("tab row too low for its label");
 }
 
-// A key as the window gets it: the menu's shortcuts first, then the window's own keys.
 void Key(int key, int state = 0) {
-  Fl::e_state = state;
-  Fl::e_keysym = key;
-  Fl::e_text = const_cast<char*>("");
-  Fl::e_length = 0;
-  Fl::handle(FL_SHORTCUT, win_app);
+  PressShortcut(key, state);
   Pump(0.02);
 }
 

@@ -37,10 +37,11 @@ TEST(MainWindow, WidgetTreeAfterStartUp) {
   const int W = kWindowMinW, H = kWindowMinH, pane = 160;
   const Geometry rows[] = {
       {"menu bar", mmenu, 0, 0, W, 25, nullptr},
-      {"tool bar", etb, 0, 25, 34, H - 25 - 28, nullptr},
-      {"work area", work_area, 34, 25, W - 34, H - 25 - 28, nullptr},
-      {"tab group", tbs, 34, 25, W - 34, H - 25 - 28 - pane, nullptr},
-      {"message pane", msgpane, 34, H - 28 - pane, W - 34, pane, nullptr},
+      {"tool-bar frame", etb->parent(), 0, 25, 33, H - 25 - 28, nullptr},
+      {"tool bar", etb, 0, 25, 33, H - 25 - 28, nullptr},
+      {"work area", work_area, 33, 25, W - 33, H - 25 - 28, nullptr},
+      {"tab group", tbs, 33, 25, W - 33, H - 25 - 28 - pane, nullptr},
+      {"message pane", msgpane, 33, H - 28 - pane, W - 33, pane, nullptr},
       {"status bar", StatusGrp, 0, H - 28, W, 28, nullptr},
   };
   for (const Geometry& g : rows) {
@@ -68,7 +69,7 @@ TEST(MainWindow, WidgetTreeAfterStartUp) {
   ASSERT_EQ(root->children(), 3);
   EXPECT_EQ(root->child(0), mmenu);
   EXPECT_EQ(root->child(2), StatusGrp);
-  EXPECT_EQ(etb->parent(), root->child(1));
+  EXPECT_EQ(etb->parent()->parent(), root->child(1));
   EXPECT_EQ(work_area->parent(), root->child(1));
   ASSERT_EQ(work_area->children(), 2);
   EXPECT_EQ(work_area->child(0), tbs);
