@@ -107,10 +107,7 @@ void WorkArea::Show(Fl_Widget* pane, bool show) {
 void WorkArea::SetSizes(const PaneSizes& s) {
   if (s.message_h > 0) sizes_.message_h = s.message_h;
   if (s.debug_w > 0) sizes_.debug_w = s.debug_w;
-  if (s.message != Shown(message_))
-    Show(message_, s.message);
-  else
-    Arrange();
+  Arrange();
 }
 
 void WorkArea::resize(int X, int Y, int W, int H) {
@@ -154,10 +151,10 @@ void RestoreLayout() {
   win_app->resize(place.x, place.y, place.w, place.h);
   const PaneSettings p = LoadPaneSettings();
   PaneSizes s = work_area->Sizes();
-  s.message = p.message;
   s.message_h = p.message_h;
   s.debug_w = p.debug_w;
   work_area->SetSizes(s);
+  ShowMessagePane(p.message);
 }
 
 void KeepLayout() {

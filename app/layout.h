@@ -40,7 +40,8 @@ class WorkArea : public Fl_Tile {
   // Shows or hides the message pane or the debug pane.
   void Show(Fl_Widget* pane, bool show);
   bool Shown(const Fl_Widget* pane) const;
-  // What shows and the panes' wanted sizes; setting them arranges the area anew.
+  // What shows and the panes' wanted sizes. Setting takes the sizes (those above 0) and
+  // arranges the area anew; what shows changes only through Show.
   const PaneSizes& Sizes() const { return sizes_; }
   void SetSizes(const PaneSizes& s);
   PaneMinimum Minimum() const;

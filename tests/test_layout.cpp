@@ -388,6 +388,7 @@ TEST_F(Layout, WindowAndPanesAreKeptAndAKeptSizeIsMadeToFit) {
   ShowMessagePane(true);
   RestoreLayout();
   EXPECT_FALSE(MessagePaneShown());
+  EXPECT_FALSE(mmenu->find_item("&Einstellungen/&Meldungen")->value()) << "the tick follows the pane";
   EXPECT_EQ(work_area->Sizes().message_h, 222);
   EXPECT_EQ(work_area->Sizes().debug_w, 333);
   ShowMessagePane(true);
