@@ -8,6 +8,7 @@
 #include <FL/Fl_Return_Button.H>
 
 #include "core/typeahead.h"
+#include "editor/dialogs.h"
 
 namespace {
 
@@ -71,13 +72,9 @@ ListChooser* ListChooser::Showing() {
 
 int ListChooser::Run() {
   result_ = -1;
-  win_->set_modal();
-  win_->hotspot(win_);
-  win_->show();
-  input_->take_focus();
   ListChooser* outer = g_showing;
   g_showing = this;
-  while (win_->shown()) Fl::wait();
+  dlg_run_modal(win_, [](void* v) { static_cast<ListChooser*>(v)->input_->take_focus(); }, this);
   g_showing = outer;
   return result_;
 }

@@ -20,6 +20,8 @@ namespace {
 const char* const kRecentPath = "&Datei/&Letzte Dateien...";
 
 bool keep_recent = false;
+void (*restore_layout)() = nullptr;
+void (*keep_layout)() = nullptr;
 std::vector<std::string> recent;
 // The submenu the item points at: one item per entry and the end mark. The labels
 // live beside it until the next rebuild.
@@ -96,16 +98,20 @@ void cb_LetzteDatei(Fl_Widget*, void* v) {
   OpenDocument(path);
 }
 
+void SessionLayoutHooks(void (*restore)(), void (*keep)()) {
+  restore_layout = restore;
+  keep_layout = keep;
+}
+
 void LoadSession() {
-  WindowGeometry g;
-  if (win_app && LoadWindowGeometry(&g)) win_app->resize(g.x, g.y, g.w, g.h);
+  if (restore_layout) restore_layout();
   SetLineNumbersMark(LoadLineNumbers());
   dlg_set_chooser_folder(LoadChooserFolder());
 }
 
 void SaveSession() {
   if (!keep_recent) return;
-  if (win_app && win_app->shown()) SaveWindowGeometry({win_app->x(), win_app->y(), win_app->w(), win_app->h()});
+  if (keep_layout) keep_layout();
   SaveLineNumbers(LineNumbersOn());
   if (!dlg_chooser_folder().empty()) SaveChooserFolder(dlg_chooser_folder());
 }

@@ -83,6 +83,27 @@ bool SaveWindowGeometry(const WindowGeometry& w) {
   return Flush(*p);
 }
 
+PaneSettings LoadPaneSettings() {
+  auto p = Open();
+  Fl_Preferences g(*p, "panes");
+  PaneSettings s;
+  int message = 1;
+  g.get("message", message, 1);
+  s.message = message != 0;
+  g.get("message_h", s.message_h, 0);
+  g.get("debug_w", s.debug_w, 0);
+  return s;
+}
+
+bool SavePaneSettings(const PaneSettings& s) {
+  auto p = Open();
+  Fl_Preferences g(*p, "panes");
+  g.set("message", s.message ? 1 : 0);
+  g.set("message_h", s.message_h);
+  g.set("debug_w", s.debug_w);
+  return Flush(*p);
+}
+
 bool LoadLineNumbers() {
   auto p = Open();
   Fl_Preferences g(*p, "view");

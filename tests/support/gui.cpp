@@ -38,6 +38,14 @@ void StartApp() {
   Pump(0.2);
 }
 
+void PressShortcut(int key, int state) {
+  Fl::e_state = state;
+  Fl::e_keysym = key;
+  Fl::e_text = const_cast<char*>("");
+  Fl::e_length = 0;
+  Fl::handle(FL_SHORTCUT, win_app);
+}
+
 void Pump(double seconds) {
   Fl::flush();
   double until = seconds;

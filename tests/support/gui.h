@@ -8,6 +8,9 @@ class MyEdi;
 // Builds the main window and shows it, as start-up does; the window is built once per
 // process, a later call resets the program to its start-up state (ResetApp()).
 void StartApp();
+// A key as the main window gets it when no widget takes it: the menu bar's shortcuts
+// first, then the window's own keys (F3, F8, the debugger's).
+void PressShortcut(int key, int state = 0);
 // Lets the toolkit process pending events and redraws (a few rounds).
 void Pump(double seconds = 0.05);
 // Lets the toolkit process events until `done` holds or `seconds` have passed; returns
