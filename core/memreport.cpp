@@ -81,6 +81,9 @@ bool ParseMemReport(const std::string& text, MemUse* use) {
       unsigned long size = 0;
       if (SizeColumn(t, &size)) u.xram += size;
     } else if (t.find("ERROR") != std::string::npos) {
+      unsigned wanted = 0;
+      if (sscanf(t.c_str(), "ERROR: Couldn't get %u bytes allocated in internal RAM", &wanted) == 1)
+        u.iram_unplaced += wanted;
       u.errors.push_back(t);
     }
   }
@@ -120,7 +123,8 @@ std::string SizeLine(const MemUse& use, const TargetSettings& t) {
       s.code_size ? (use.code * 100ULL + s.code_size / 2) / s.code_size : 0;
   std::string line = "Code " + std::to_string(use.code) + " von " + std::to_string(s.code_size) +
                      " Byte (" + std::to_string(percent) + " %), interner RAM " +
-                     std::to_string(use.iram) + " von " + std::to_string(s.iram_size) +
+                     std::to_string(use.iram + use.iram_unplaced) + " von " +
+                     std::to_string(s.iram_size) +
                      ", externer RAM " + std::to_string(use.xram) + " von " +
                      std::to_string(s.xram_size) + ", Stack ";
   if (use.stack_known)
@@ -137,9 +141,9 @@ std::vector<std::string> SizeProblems(const MemUse& use, const TargetSettings& t
   if (use.code > s.code_size)
     out.push_back("Code zu groß: " + std::to_string(use.code) + " Byte, der Programmspeicher" + of +
                   " hat " + std::to_string(s.code_size) + " Byte");
-  if (use.iram > s.iram_size) {
-    out.push_back("Interner RAM zu klein: " + std::to_string(use.iram) + " Byte belegt, der RAM" +
-                  of + " hat " + std::to_string(s.iram_size) + " Byte");
+  if (use.iram + use.iram_unplaced > s.iram_size) {
+    out.push_back("Interner RAM zu klein: " + std::to_string(use.iram + use.iram_unplaced) +
+                  " Byte belegt, der RAM" + of + " hat " + std::to_string(s.iram_size) + " Byte");
   } else if (use.iram_end > s.iram_size) {
     char addr[8];
     snprintf(addr, sizeof addr, "0x%02X", use.iram_end - 1);

@@ -14,6 +14,9 @@ struct MemUse {
   // absolute areas: the cells of the layout that are neither free nor stack.
   unsigned iram = 0;
   unsigned iram_end = 0;    // one past the highest such cell; 0 when there is none
+  // Internal RAM the linker could not place at all ("ERROR: Couldn't get 200 bytes
+  // allocated in internal RAM for area ISEG."): not in the layout, yet wanted.
+  unsigned iram_unplaced = 0;
   unsigned long xram = 0;   // external RAM: "PAGED EXT. RAM" plus "EXTERNAL RAM"
   bool stack_known = false; // the linker found the stack ("Stack starts at: ...")
   unsigned stack_start = 0; // its first byte
@@ -33,7 +36,8 @@ bool ReadMemReport(const std::string& path, MemUse* use, std::string* error);
 unsigned StackFreeOn(const MemUse& use, const TargetSettings& t);
 
 // The size line: "Code 139 von 8192 Byte (2 %), interner RAM 17 von 256, externer RAM 0
-// von 0, Stack 239 Byte frei" ("Stack unbekannt" where the linker found none).
+// von 0, Stack 239 Byte frei" ("Stack unbekannt" where the linker found none). The
+// internal RAM counts what the linker placed and what it could not.
 std::string SizeLine(const MemUse& use, const TargetSettings& t);
 
 // Every limit of the target the image exceeds, one German sentence each naming it:

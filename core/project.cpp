@@ -138,7 +138,8 @@ bool ParseProject(const std::string& text, Project* out, ProjectError* error) {
     error->text = why;
     return false;
   };
-  std::istringstream in(text);
+  // Editors of some systems start a UTF-8 text with a byte-order mark.
+  std::istringstream in(text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? text.substr(3) : text);
   std::string raw;
   while (std::getline(in, raw)) {
     ++n;

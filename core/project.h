@@ -24,7 +24,7 @@
 //   main.c
 //   lib/led.h
 //
-// Lines starting with '#' and empty lines are skipped. A list line is a path, taken
+// Lines starting with '#' and empty lines are skipped, as is a byte-order mark. A list line is a path, taken
 // without the blanks around it; paths are relative to the project's folder (absolute
 // where they lie outside every folder it shares with the project). The target keys are
 // those of TargetKeyValues; a missing key keeps its default.
