@@ -64,7 +64,7 @@ bool Project::operator==(const Project& o) const {
 std::string ProjectName(const std::string& project_file) {
   std::string name = project_file.substr(project_file.rfind('/') + 1);
   const size_t n = strlen(kProjectExt);
-  if (name.size() > n && strcasecmp(name.c_str() + name.size() - n, kProjectExt) == 0)
+  if (name.size() >= n && strcasecmp(name.c_str() + name.size() - n, kProjectExt) == 0)
     name.resize(name.size() - n);
   return name;
 }
