@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -14,6 +15,43 @@ namespace {
 
 constexpr int kOneClock = 1;
 
+using Sfrs = std::vector<TargetSfr>;
+
+// The registers of several lists.
+Sfrs Joined(std::initializer_list<Sfrs> lists) {
+  Sfrs all;
+  for (const Sfrs& l : lists) all.insert(all.end(), l.begin(), l.end());
+  return all;
+}
+
+// Atmel's AT89S51 and AT89S52.
+const Sfrs kAtmelS = {
+    {"AUXR", 0x8E, "Hilfsregister (ALE aus, Reset-Verhalten)"},
+    {"DP1L", 0x84, "zweiter Datenzeiger, unteres Byte"},
+    {"DP1H", 0x85, "zweiter Datenzeiger, oberes Byte"},
+    {"AUXR1", 0xA2, "Auswahl des Datenzeigers (DPS)"},
+    {"WDTRST", 0xA6, "Watchdog zurücksetzen (1Eh, dann E1h schreiben)"}};
+
+// What the one-clock STC parts (STC12, STC15) have in common.
+const Sfrs kStcOneClock = {
+    {"P1M1", 0x91, "Port 1, Betriebsart Bit 1"},
+    {"P1M0", 0x92, "Port 1, Betriebsart Bit 0"},
+    {"CLK_DIV", 0x97, "Taktteiler"},
+    {"P1ASF", 0x9D, "Port 1 als Analogeingänge"},
+    {"IE2", 0xAF, "Interrupt-Freigabe 2"},
+    {"P3M1", 0xB1, "Port 3, Betriebsart Bit 1"},
+    {"P3M0", 0xB2, "Port 3, Betriebsart Bit 0"},
+    {"ADC_CONTR", 0xBC, "A/D-Wandler, Steuerung"},
+    {"ADC_RES", 0xBD, "A/D-Wandler, Ergebnis oben"},
+    {"ADC_RESL", 0xBE, "A/D-Wandler, Ergebnis unten"},
+    {"WDT_CONTR", 0xC1, "Watchdog-Steuerung"},
+    {"IAP_DATA", 0xC2, "IAP: Datenbyte"},
+    {"IAP_ADDRH", 0xC3, "IAP: Adresse, oberes Byte"},
+    {"IAP_ADDRL", 0xC4, "IAP: Adresse, unteres Byte"},
+    {"IAP_CMD", 0xC5, "IAP: Befehl"},
+    {"IAP_TRIG", 0xC6, "IAP: Befehl auslösen"},
+    {"IAP_CONTR", 0xC7, "IAP: Steuerung"}};
+
 // The table. Sizes are those a program may use: the CH552 keeps the top 2 KB of its
 // 16 KB for its boot loader. One-clock parts are simulated as an 8052: s51 knows none
 // of them, and their extra registers are plain memory there.
@@ -25,19 +63,9 @@ std::vector<TargetPart> MakeParts() {
        "Intel 8052: 8 KB ROM, 256 Byte interner RAM, Timer 2"},
       {"AT89C2051", 2048, 128, 0, kClassicClocksPerCycle, "C51", false, {},
        "Atmel AT89C2051: 2 KB Flash, 20 Pins, ohne externen Bus"},
-      {"AT89S51", 4096, 128, 0, kClassicClocksPerCycle, "C51", false,
-       {{"AUXR", 0x8E, "Hilfsregister (ALE aus, Reset-Verhalten)"},
-        {"DP1L", 0x84, "zweiter Datenzeiger, unteres Byte"},
-        {"DP1H", 0x85, "zweiter Datenzeiger, oberes Byte"},
-        {"AUXR1", 0xA2, "Auswahl des Datenzeigers (DPS)"},
-        {"WDTRST", 0xA6, "Watchdog zurücksetzen (1Eh, dann E1h schreiben)"}},
+      {"AT89S51", 4096, 128, 0, kClassicClocksPerCycle, "C51", false, kAtmelS,
        "Atmel AT89S51: 4 KB Flash, ISP über SPI"},
-      {"AT89S52", 8192, 256, 0, kClassicClocksPerCycle, "C52", true,
-       {{"AUXR", 0x8E, "Hilfsregister (ALE aus, Reset-Verhalten)"},
-        {"DP1L", 0x84, "zweiter Datenzeiger, unteres Byte"},
-        {"DP1H", 0x85, "zweiter Datenzeiger, oberes Byte"},
-        {"AUXR1", 0xA2, "Auswahl des Datenzeigers (DPS)"},
-        {"WDTRST", 0xA6, "Watchdog zurücksetzen (1Eh, dann E1h schreiben)"}},
+      {"AT89S52", 8192, 256, 0, kClassicClocksPerCycle, "C52", true, kAtmelS,
        "Atmel AT89S52: 8 KB Flash, 256 Byte RAM, ISP über SPI"},
       {"STC89C52RC", 8192, 256, 256, kClassicClocksPerCycle, "C52", true,
        {{"AUXR", 0x8E, "Hilfsregister (interner XRAM ein/aus, ALE)"},
@@ -56,64 +84,32 @@ std::vector<TargetPart> MakeParts() {
         {"P4", 0xE8, "Port 4"}},
        "STC89C52RC: 8 KB Flash, 512 Byte RAM, 12 Takte je Zyklus (6T wählbar)"},
       {"STC12C5A60S2", 61440, 256, 1024, kOneClock, "C52", false,
-       {{"AUXR", 0x8E, "Hilfsregister (Timer-Takt, interner XRAM)"},
-        {"WAKE_CLKO", 0x8F, "Taktausgang und Aufwecken"},
-        {"P1M1", 0x91, "Port 1, Betriebsart Bit 1"},
-        {"P1M0", 0x92, "Port 1, Betriebsart Bit 0"},
-        {"P0M1", 0x93, "Port 0, Betriebsart Bit 1"},
-        {"P0M0", 0x94, "Port 0, Betriebsart Bit 0"},
-        {"P2M1", 0x95, "Port 2, Betriebsart Bit 1"},
-        {"P2M0", 0x96, "Port 2, Betriebsart Bit 0"},
-        {"CLK_DIV", 0x97, "Taktteiler"},
-        {"S2CON", 0x9A, "zweite serielle Schnittstelle, Steuerung"},
-        {"S2BUF", 0x9B, "zweite serielle Schnittstelle, Puffer"},
-        {"BRT", 0x9C, "Baudraten-Timer"},
-        {"P1ASF", 0x9D, "Port 1 als Analogeingänge"},
-        {"AUXR1", 0xA2, "Hilfsregister 1 (Datenzeiger, Pins umlegen)"},
-        {"IE2", 0xAF, "Interrupt-Freigabe 2"},
-        {"P3M1", 0xB1, "Port 3, Betriebsart Bit 1"},
-        {"P3M0", 0xB2, "Port 3, Betriebsart Bit 0"},
-        {"IPH", 0xB7, "Interrupt-Priorität, oberes Bit"},
-        {"ADC_CONTR", 0xBC, "A/D-Wandler, Steuerung"},
-        {"ADC_RES", 0xBD, "A/D-Wandler, Ergebnis oben"},
-        {"ADC_RESL", 0xBE, "A/D-Wandler, Ergebnis unten"},
-        {"P4", 0xC0, "Port 4"},
-        {"WDT_CONTR", 0xC1, "Watchdog-Steuerung"},
-        {"IAP_DATA", 0xC2, "IAP: Datenbyte"},
-        {"IAP_ADDRH", 0xC3, "IAP: Adresse, oberes Byte"},
-        {"IAP_ADDRL", 0xC4, "IAP: Adresse, unteres Byte"},
-        {"IAP_CMD", 0xC5, "IAP: Befehl"},
-        {"IAP_TRIG", 0xC6, "IAP: Befehl auslösen"},
-        {"IAP_CONTR", 0xC7, "IAP: Steuerung"},
-        {"P5", 0xC8, "Port 5 (untere 4 Bit)"},
-        {"CCON", 0xD8, "PCA-Steuerung"},
-        {"CMOD", 0xD9, "PCA-Betriebsart"},
-        {"CL", 0xE9, "PCA-Zähler, unteres Byte"},
-        {"CH", 0xF9, "PCA-Zähler, oberes Byte"}},
+       Joined({kStcOneClock,
+               {{"AUXR", 0x8E, "Hilfsregister (Timer-Takt, interner XRAM)"},
+                {"WAKE_CLKO", 0x8F, "Taktausgang und Aufwecken"},
+                {"P0M1", 0x93, "Port 0, Betriebsart Bit 1"},
+                {"P0M0", 0x94, "Port 0, Betriebsart Bit 0"},
+                {"P2M1", 0x95, "Port 2, Betriebsart Bit 1"},
+                {"P2M0", 0x96, "Port 2, Betriebsart Bit 0"},
+                {"S2CON", 0x9A, "zweite serielle Schnittstelle, Steuerung"},
+                {"S2BUF", 0x9B, "zweite serielle Schnittstelle, Puffer"},
+                {"BRT", 0x9C, "Baudraten-Timer"},
+                {"AUXR1", 0xA2, "Hilfsregister 1 (Datenzeiger, Pins umlegen)"},
+                {"IPH", 0xB7, "Interrupt-Priorität, oberes Bit"},
+                {"P4", 0xC0, "Port 4"},
+                {"P5", 0xC8, "Port 5 (untere 4 Bit)"},
+                {"CCON", 0xD8, "PCA-Steuerung"},
+                {"CMOD", 0xD9, "PCA-Betriebsart"},
+                {"CL", 0xE9, "PCA-Zähler, unteres Byte"},
+                {"CH", 0xF9, "PCA-Zähler, oberes Byte"}}}),
        "STC12C5A60S2: 60 KB Flash, 1280 Byte RAM, ein Takt je Zyklus, A/D-Wandler"},
       {"STC15W408AS", 8192, 256, 256, kOneClock, "C52", false,
-       {{"AUXR", 0x8E, "Hilfsregister (Timer-Takt, Timer 2)"},
-        {"INT_CLKO", 0x8F, "externe Interrupts und Taktausgang"},
-        {"P1M1", 0x91, "Port 1, Betriebsart Bit 1"},
-        {"P1M0", 0x92, "Port 1, Betriebsart Bit 0"},
-        {"CLK_DIV", 0x97, "Taktteiler"},
-        {"P1ASF", 0x9D, "Port 1 als Analogeingänge"},
-        {"P_SW1", 0xA2, "Pins der Peripherie umlegen"},
-        {"IE2", 0xAF, "Interrupt-Freigabe 2"},
-        {"P3M1", 0xB1, "Port 3, Betriebsart Bit 1"},
-        {"P3M0", 0xB2, "Port 3, Betriebsart Bit 0"},
-        {"ADC_CONTR", 0xBC, "A/D-Wandler, Steuerung"},
-        {"ADC_RES", 0xBD, "A/D-Wandler, Ergebnis oben"},
-        {"ADC_RESL", 0xBE, "A/D-Wandler, Ergebnis unten"},
-        {"WDT_CONTR", 0xC1, "Watchdog-Steuerung"},
-        {"IAP_DATA", 0xC2, "IAP: Datenbyte"},
-        {"IAP_ADDRH", 0xC3, "IAP: Adresse, oberes Byte"},
-        {"IAP_ADDRL", 0xC4, "IAP: Adresse, unteres Byte"},
-        {"IAP_CMD", 0xC5, "IAP: Befehl"},
-        {"IAP_TRIG", 0xC6, "IAP: Befehl auslösen"},
-        {"IAP_CONTR", 0xC7, "IAP: Steuerung"},
-        {"T2H", 0xD6, "Timer 2, oberes Byte"},
-        {"T2L", 0xD7, "Timer 2, unteres Byte"}},
+       Joined({kStcOneClock,
+               {{"AUXR", 0x8E, "Hilfsregister (Timer-Takt, Timer 2)"},
+                {"INT_CLKO", 0x8F, "externe Interrupts und Taktausgang"},
+                {"P_SW1", 0xA2, "Pins der Peripherie umlegen"},
+                {"T2H", 0xD6, "Timer 2, oberes Byte"},
+                {"T2L", 0xD7, "Timer 2, unteres Byte"}}}),
        "STC15W408AS: 8 KB Flash, 512 Byte RAM, ein Takt je Zyklus, interner Oszillator"},
       {"N76E003", 18432, 256, 768, kOneClock, "C52", false,
        {{"CKCON", 0x8E, "Taktwahl der Timer"},
@@ -197,7 +193,13 @@ bool ParseUnsigned(const std::string& s, unsigned max, unsigned* v) {
 }  // namespace
 
 const std::vector<TargetPart>& TargetParts() {
-  static const std::vector<TargetPart> parts = MakeParts();
+  static const std::vector<TargetPart> parts = [] {
+    std::vector<TargetPart> all = MakeParts();
+    for (TargetPart& p : all)
+      std::stable_sort(p.sfrs.begin(), p.sfrs.end(),
+                       [](const TargetSfr& a, const TargetSfr& b) { return a.addr < b.addr; });
+    return all;
+  }();
   return parts;
 }
 

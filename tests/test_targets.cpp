@@ -56,7 +56,10 @@ TEST(Targets, TableHoldsTheCommonParts) {
     EXPECT_TRUE(TargetProblem(Settings(p.name)).empty()) << TargetProblem(Settings(p.name));
     std::set<unsigned> addrs;
     std::set<std::string> names;
+    unsigned last = 0;
     for (const TargetSfr& r : p.sfrs) {
+      EXPECT_GT(r.addr, last) << "not by address: " << r.name;
+      last = r.addr;
       EXPECT_GE(r.addr, 0x80u) << r.name;
       EXPECT_LE(r.addr, 0xFFu) << r.name;
       EXPECT_TRUE(addrs.insert(r.addr).second) << "address twice: " << r.name;
