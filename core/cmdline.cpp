@@ -17,11 +17,7 @@ std::string ShellQuote(const std::string& s) {
   return q;
 }
 
-namespace {
-
-// A step as one shell line whose redirections write its copies: messages with "1>" and
-// "2>" ("1>>", "2>>" to append), a product of the step (its output not shown) with ">".
-std::string ShellLine(const CompileStep& step) {
+std::string StepShellLine(const CompileStep& step) {
   std::string line = step.line;
   if (!step.out.empty()) {
     const char* op = step.show_out ? (step.out_append ? " 1>> " : " 1> ")
@@ -31,8 +27,6 @@ std::string ShellLine(const CompileStep& step) {
   if (!step.err.empty()) line += (step.err_append ? " 2>> " : " 2> ") + ShellQuote(step.err);
   return line;
 }
-
-}  // namespace
 
 std::vector<CompileStep> CompileSteps(int kind, const std::string& cFn,
                                      const std::string& cTx, const std::string& src) {
@@ -75,7 +69,7 @@ std::vector<CompileStep> CompileSteps(int kind, const std::string& cFn,
 std::vector<std::string> CompileCommands(int kind, const std::string& cFn,
                                          const std::string& cTx, const std::string& src) {
   std::vector<std::string> lines;
-  for (const CompileStep& step : CompileSteps(kind, cFn, cTx, src)) lines.push_back(ShellLine(step));
+  for (const CompileStep& step : CompileSteps(kind, cFn, cTx, src)) lines.push_back(StepShellLine(step));
   return lines;
 }
 

@@ -30,6 +30,9 @@ struct CompileStep {
 };
 std::vector<CompileStep> CompileSteps(int kind, const std::string& cFn, const std::string& cTx,
                                       const std::string& src);
+// A step as one shell line whose redirections write its copies: messages with "1>" and
+// "2>" ("1>>", "2>>" to append), a product of the step (its output not shown) with ">".
+std::string StepShellLine(const CompileStep& step);
 
 // make -C 'dir' FNM='base'. make expands a '$' in a command-line value, so each one is
 // doubled: make then takes the name literally.

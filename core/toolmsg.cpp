@@ -220,6 +220,109 @@ MsgLine ClassifyLine(const std::string& text) {
   return m;
 }
 
+namespace {
+
+bool IsAlnum(char c) { return isalnum(static_cast<unsigned char>(c)) != 0; }
+
+// `word` (ASCII, lower case) in `s` in any case, not inside a longer word.
+bool WordAt(const std::string& s, size_t at, const char* word) {
+  const size_t n = strlen(word);
+  return StartsWithWord(s, at, word) && (at == 0 || !IsAlnum(s[at - 1])) &&
+         (at + n >= s.size() || !IsAlnum(s[at + n]) || !IsAlnum(word[n - 1]));
+}
+
+bool ContainsWordCase(const std::string& s, const char* word) {
+  for (size_t at = 0; at < s.size(); ++at)
+    if (WordAt(s, at, word)) return true;
+  return false;
+}
+
+// The severity a message names with its first word, "error" or "warning", in English or
+// German; Plain when it names none.
+MsgKind LeadingSeverity(const std::string& s, size_t at) {
+  while (at < s.size() && (s[at] == ' ' || s[at] == '\t')) ++at;
+  for (const char* w : {"error", "fatal", "fehler"})
+    if (WordAt(s, at, w)) return MsgKind::Error;
+  for (const char* w : {"warning", "warnung"})
+    if (WordAt(s, at, w)) return MsgKind::Warning;
+  return MsgKind::Plain;
+}
+
+// Words of a program that could not be started or could not open a file.
+bool SaysCannot(const std::string& s) {
+  for (const char* w : {"not found", "cannot open", "can't open", "could not open",
+                        "no such file or directory", "permission denied", "nicht gefunden",
+                        "keine berechtigung"})
+    if (ContainsWordCase(s, w)) return true;
+  return false;
+}
+
+// "... OK", "... OK." or "... OK!" at the end of the line.
+bool EndsWithOk(const std::string& s) {
+  size_t end = s.find_last_not_of(" \t");
+  if (end == std::string::npos) return false;
+  if (s[end] == '.' || s[end] == '!') --end;
+  return end >= 1 && s.compare(end - 1, 2, "OK") == 0 &&
+         (end < 2 || !IsAlnum(s[end - 2]));
+}
+
+}  // namespace
+
+MsgKind MeaningOf(const std::string& text) {
+  std::string s = text;
+  if (!s.empty() && s.back() == '\r') s.pop_back();
+  const MsgLine m = ClassifyLine(s);
+  if (m.kind != MsgKind::Plain)
+    return StartsWith(s, 0, "?ASlink-Warning-Undefined Global") ? MsgKind::Error : m.kind;
+  // sdcc without a place: "at 1: error 258: ...", "at 1: warning 117: ...".
+  if (StartsWith(s, 0, "at ")) {
+    size_t at = 3;
+    int n = 0;
+    if (Number(s, at, n) && StartsWith(s, at, ": ")) {
+      const MsgKind k = LeadingSeverity(s, at + 2);
+      if (k != MsgKind::Plain) return k;
+    }
+  }
+  // A severity at the start, or after a program's name or a heading: "error: ...",
+  // "sdcpp: fatal error: ...", "Serial port error: ...", the linker's "*** ERROR: ...".
+  const MsgKind lead = LeadingSeverity(s, 0);
+  if (lead != MsgKind::Plain) return lead;
+  if (ContainsWordCase(s, "error:") || ContainsWordCase(s, "fehler:")) return MsgKind::Error;
+  if (ContainsWordCase(s, "warning:") || ContainsWordCase(s, "warnung:")) return MsgKind::Warning;
+  // A program's own line ("packihx: cannot open x.ihx", "sh: 1: stcgal: not found").
+  const size_t colon = s.find(": ");
+  if (colon != std::string::npos && colon > 0 && s.find(' ') > colon && SaysCannot(s))
+    return MsgKind::Error;
+  if (EndsWithOk(s)) return MsgKind::Ok;
+  return MsgKind::Plain;
+}
+
+bool IsFollowUpError(const std::string& text) {
+  if (MeaningOf(text) != MsgKind::Error) return false;
+  if (!ContainsWordCase(text, "cannot open") && !ContainsWordCase(text, "can't open") &&
+      !ContainsWordCase(text, "could not open"))
+    return false;
+  std::string s = text;
+  while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '"' ||
+                        s.back() == '\'' || s.back() == '.'))
+    s.pop_back();
+  auto ends = [&](const char* suffix) {
+    const size_t n = strlen(suffix);
+    return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
+  };
+  return ends(".rel") || ends(".ihx");
+}
+
+int FirstRealError(const std::vector<std::string>& lines) {
+  int follow_up = -1;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (MeaningOf(lines[i]) != MsgKind::Error) continue;
+    if (!IsFollowUpError(lines[i])) return static_cast<int>(i);
+    if (follow_up < 0) follow_up = static_cast<int>(i);
+  }
+  return follow_up;
+}
+
 std::string ResolvePath(const std::string& folder, const std::string& file) {
   if (file.empty()) return file;
   const std::string joined = (file[0] == '/' || folder.empty()) ? file : folder + "/" + file;

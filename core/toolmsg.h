@@ -1,7 +1,9 @@
 // Recognises the messages of the tool chain in its output lines: places of the form
 // <file>:<line>: (sdcc, sdas8051, make, gcc style), the assembler's older form
 // "?ASxxxx-Error-<c> in line N of FILE", make's failed-recipe line and make's directory
-// changes. Pure text work; nothing here looks at the file system.
+// changes; what a line means whatever stream it came on, and the first error of a failed
+// build that is not the follow-up of an earlier one. Pure text work; nothing here looks
+// at the file system.
 #pragma once
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@ enum class MsgKind {
   Error,
   Warning,
   Note,     // a hint that belongs to another message ("In file included from ...")
+  Ok,       // a tool's own word that it succeeded ("packihx: ... OK."); only MeaningOf
 };
 
 // What one output line says.
@@ -43,6 +46,21 @@ struct MsgPlace {
 
 // Classifies one line of tool output (without its line end; a trailing '\r' is ignored).
 MsgLine ClassifyLine(const std::string& text);
+
+// What a line says, by its words alone and not by the stream it came on: an error or a
+// warning, at a place or without one (sdcc's "at 1: error 258: ...", the linker's
+// "?ASlink-Warning-..."; "Undefined Global" is an error, since the image jumps to
+// nowhere), a program the shell could not start, a program that cannot open a file, a
+// tool's "OK", or a plain line.
+MsgKind MeaningOf(const std::string& text);
+
+// An error that only follows from an earlier one: the linker or the packer cannot open
+// an object (.rel) or image (.ihx) that a failed step did not write.
+bool IsFollowUpError(const std::string& text);
+
+// The index of the first error of a build's output that is not a follow-up error; the
+// first follow-up error when there is nothing else; -1 when no line is an error.
+int FirstRealError(const std::vector<std::string>& lines);
 
 // `file` taken relative to `folder` unless it is absolute, with "." and ".." parts and
 // doubled slashes removed lexically. An empty folder leaves a relative path relative.

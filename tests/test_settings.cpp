@@ -39,6 +39,39 @@ TEST(RecentFiles, RemovePruneClean) {
             (Paths{"/a", "/b", "/c", "/d", "/e", "/f", "/g", "/h", "/i", "/j"}));
 }
 
+// The Shell dialog's last commands: a longer list than the files', same rules.
+TEST(RecentFiles, ShellHistory) {
+  Paths h;
+  for (int i = 1; i <= 25; ++i) h = RecentAdd(h, "echo " + std::to_string(i), 20);
+  ASSERT_EQ(h.size(), 20u);
+  EXPECT_EQ(h.front(), "echo 25");
+  EXPECT_EQ(h.back(), "echo 6");
+  h = RecentAdd(h, "echo 10", 20);
+  EXPECT_EQ(h.size(), 20u);
+  EXPECT_EQ(h[0], "echo 10");
+  EXPECT_EQ(std::count(h.begin(), h.end(), "echo 10"), 1);
+  EXPECT_EQ(RecentClean({"a", "", "b", "a", "c"}, 2), (Paths{"a", "b"}));
+  EXPECT_TRUE(RecentClean({"a"}, 0).empty());
+}
+
+// The last download command per project file or folder: one per key, the newest first,
+// the oldest keys dropped past the bound.
+TEST(RecentFiles, DownloadCommandPerFolder) {
+  RecentValues v;
+  v = RecentPut(v, "/p/a", "stcgal -P stc89 a.ihx", 3);
+  v = RecentPut(v, "/p/b", "avrdude b", 3);
+  v = RecentPut(v, "/p/a", "stcgal -P stc15 a.ihx", 3);
+  EXPECT_EQ(v, (RecentValues{{"/p/a", "stcgal -P stc15 a.ihx"}, {"/p/b", "avrdude b"}}));
+  EXPECT_EQ(RecentGet(v, "/p/a"), "stcgal -P stc15 a.ihx");
+  EXPECT_EQ(RecentGet(v, "/p/c"), "");
+  v = RecentPut(v, "/p/c", "c", 3);
+  v = RecentPut(v, "/p/d", "d", 3);
+  EXPECT_EQ(v.size(), 3u);
+  EXPECT_EQ(RecentGet(v, "/p/b"), "");  // the oldest went
+  EXPECT_EQ(RecentPut(v, "", "x", 3), v);
+  EXPECT_EQ(RecentPut(v, "/p/e", "", 3), v);
+}
+
 TEST(MenuLabel, PathsShowLiterally) {
   struct Case {
     const char* text;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/cmdline.h"
 #include "core/toolmsg.h"
 #include "support/gui.h"
 
@@ -315,4 +316,129 @@ TEST(ToolMessageLines, ScannerFollowsMake) {
   scan.Scan("make: Leaving directory '/p'");
   scan.Scan("make: Leaving directory '/p'");  // one too many stays at the start
   EXPECT_EQ(scan.Folder(), "/start");
+}
+
+namespace {
+
+const char* MeaningName(MsgKind k) { return k == MsgKind::Ok ? "ok" : KindName(k); }
+
+// The meanings of an output's lines that are not plain, in order.
+std::vector<std::string> Meanings(const std::vector<std::string>& lines) {
+  std::vector<std::string> out;
+  for (const std::string& l : lines)
+    if (MeaningOf(l) != MsgKind::Plain) out.push_back(MeaningName(MeaningOf(l)));
+  return out;
+}
+
+}  // namespace
+
+// What real tool output means, whichever stream it came on (both are captured as one):
+// the packer's "OK", sdcc's messages without a place, the linker's undefined symbol, a
+// program the shell cannot find.
+TEST_F(ToolMessages, MeaningOfRealOutput) {
+  struct Case {
+    const char* what;
+    std::string command;
+    std::vector<std::string> meanings;
+  } cases[] = {
+      {"sdcc links, undefined symbol: the image jumps to nowhere", "sdcc -mmcs51 undef.c", {"error"}},
+      {"sdld, undefined symbol, after echoing its options", "sdas8051 -plosgff und.asm && sdld -i und",
+       {"error"}},
+      {"sdcc, unknown option and a warning", "sdcc -mmcs51 --no-such-option -c warn.c",
+       {"warning", "warning"}},
+      {"sdcc, missing source", "sdcc -mmcs51 nofile.c", {"error"}},
+      {"a warning, then the packer's OK",
+       "sdcc -mmcs51 -c warn.c && sdcc -mmcs51 warn.rel && packihx warn.ihx >/dev/null", {"warning", "ok"}},
+      {"the packer without an image", "packihx none.ihx", {"error"}},
+      {"the shell cannot find a program", "nosuchprogram", {"error"}},
+      {"the assembler, broken source", "sdas8051 -plosgff bad.asm", {"error", "error"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<std::string> out = Capture(dir, c.command);
+    EXPECT_EQ(Meanings(out), c.meanings) << "output:\n" << Joined(out);
+  }
+}
+
+// A failed single-file assembler build as the compile command runs it: the linker and
+// the packer complain about the files the assembler did not write; the first real error
+// is the assembler's, at its place.
+TEST_F(ToolMessages, FirstRealErrorOfAFailedBuild) {
+  std::string line;
+  for (const CompileStep& s : CompileSteps(1, dir, dir + "/bad", dir + "/bad.asm"))
+    line += s.line + (s.show_out ? " ; " : " >/dev/null ; ");
+  const std::vector<std::string> out = Capture(dir, line + "true");
+  const int first = FirstRealError(out);
+  ASSERT_GE(first, 0) << Joined(out);
+  const MsgLine m = ClassifyLine(out[first]);
+  EXPECT_TRUE(m.has_place) << out[first];
+  EXPECT_EQ(m.line, 4) << out[first];
+  std::vector<std::string> follow_ups;
+  for (const std::string& l : out)
+    if (IsFollowUpError(l)) follow_ups.push_back(l.substr(0, l.find(':')));
+  EXPECT_EQ(follow_ups, (std::vector<std::string>{"?ASlink-Error-<cannot open> ", "packihx"}))
+      << Joined(out);
+
+  // Only follow-up errors: the first of them is what there is to see.
+  const std::vector<std::string> link_only = Capture(dir, "sdld -i -u gone");
+  ASSERT_GE(FirstRealError(link_only), 0) << Joined(link_only);
+  EXPECT_TRUE(IsFollowUpError(link_only[FirstRealError(link_only)]));
+  EXPECT_EQ(FirstRealError({"ASlink >> -i", "packihx: read 6 lines, wrote 4: OK."}), -1);
+}
+
+TEST(ToolMessageLines, Meanings) {
+  struct Case {
+    const char* line;
+    MsgKind kind;
+  } cases[] = {
+      {"packihx: read 6 lines, wrote 4: OK.", MsgKind::Ok},
+      {"Writing flash ... OK", MsgKind::Ok},
+      {"OK!", MsgKind::Ok},
+      {"?ASlink-Warning-Undefined Global '_x' referenced by module 'm'", MsgKind::Error},
+      {"?ASlink-Warning-Conflicting sdcc options:", MsgKind::Warning},
+      {"at 1: warning 117: unknown compiler option '--x' ignored", MsgKind::Warning},
+      {"at 1: error 258: Failed to open input file 'n.c'", MsgKind::Error},
+      {"sh: 1: stcgal: not found", MsgKind::Error},
+      {"bash: line 1: stcgal: command not found", MsgKind::Error},
+      {"/bin/sh: 1: ./flash: Permission denied", MsgKind::Error},
+      {"packihx: cannot open none.ihx", MsgKind::Error},
+      {"*** ERROR: Insufficient ROM/EPROM/FLASH memory.", MsgKind::Error},
+      {"ERROR: Couldn't get 200 bytes allocated in internal RAM for area ISEG.", MsgKind::Error},
+      {"avrdude: error: program enable: target doesn't answer", MsgKind::Error},
+      {"Serial port error: could not open port /dev/ttyUSB0", MsgKind::Error},
+      {"Fehler: Port belegt", MsgKind::Error},
+      {"Warnung: Takt unbekannt", MsgKind::Warning},
+      {"x.c:3: warning 112: function 'f' implicit declaration", MsgKind::Warning},
+      {"x.c:3: syntax error: token -> ';' ; column 5", MsgKind::Error},
+      {"In file included from main.c:2:", MsgKind::Note},
+      {"make: *** [Makefile:5: x.ihx] Error 1", MsgKind::Error},
+      // Plain: lookalikes and the tools' chatter.
+      {"sdcc: Calling preprocessor...", MsgKind::Plain},
+      {"Zielfunk: Port /dev/ttyUSB0:115200: belegt", MsgKind::Plain},
+      {"12:30:45 Build gestartet", MsgKind::Plain},
+      {"Errors: 0", MsgKind::Plain},
+      {"0 errors, 0 warnings", MsgKind::Plain},
+      {"Fehlerfrei übersetzt", MsgKind::Plain},
+      {"terror: nothing", MsgKind::Plain},
+      {"BOOK", MsgKind::Plain},
+      {"ASlink >> -i", MsgKind::Plain},
+      {"removing bad.rel", MsgKind::Plain},
+      {"Cannot open the pod bay doors", MsgKind::Plain},
+      {"", MsgKind::Plain},
+  };
+  for (const Case& c : cases) EXPECT_STREQ(MeaningName(MeaningOf(c.line)), MeaningName(c.kind)) << c.line;
+
+  struct FollowUp {
+    const char* line;
+    bool follow_up;
+  } follow[] = {
+      {"?ASlink-Error-<cannot open> : \"x.rel\"", true},
+      {"?ASlink-Error-<cannot open> : \"/p/a b/x.rel\"\r", true},
+      {"packihx: cannot open /p/x.ihx", true},
+      {"?ASlink-Error-<cannot open> : \"mylib.lib\"", false},
+      {"packihx: cannot open", false},
+      {"sdcc: cannot open x.c", false},
+      {"?ASlink-Warning-Undefined Global '_x.rel' referenced by module 'm'", false},
+  };
+  for (const FollowUp& f : follow) EXPECT_EQ(IsFollowUpError(f.line), f.follow_up) << f.line;
 }
