@@ -20,6 +20,7 @@ namespace {
 const char* const kRecentPath = "&Datei/&Letzte Dateien...";
 
 bool keep_recent = false;
+bool failure_told = false;
 std::vector<std::string> recent;
 // The submenu the item points at: one item per entry and the end mark. The labels
 // live beside it until the next rebuild.
@@ -27,7 +28,11 @@ std::vector<std::string> labels;
 Fl_Menu_Item items[RECENT_MAX + 1];
 
 void Store() {
-  if (keep_recent) SaveRecentFiles(recent);
+  if (!keep_recent) return;
+  const bool ok = SaveRecentFiles(recent);
+  // What another program added meanwhile comes into the menu as well.
+  if (ok) recent = LoadRecentFiles();
+  NoteSettingsWrite(ok);
 }
 
 bool IsFile(const std::string& path) {
@@ -37,7 +42,16 @@ bool IsFile(const std::string& path) {
 
 }  // namespace
 
-void KeepSettings(bool keep) { keep_recent = keep; }
+void KeepSettings(bool keep) {
+  keep_recent = keep;
+  failure_told = false;
+}
+
+void NoteSettingsWrite(bool ok) {
+  if (ok || failure_told) return;
+  failure_told = true;
+  dlg_alert("Die Einstellungen konnten nicht in --%s-- gespeichert werden.", SettingsFilePath().c_str());
+}
 
 bool SettingsKept() { return keep_recent; }
 
@@ -100,12 +114,17 @@ void LoadSession() {
   WindowGeometry g;
   if (win_app && LoadWindowGeometry(&g)) win_app->resize(g.x, g.y, g.w, g.h);
   SetLineNumbersMark(LoadLineNumbers());
+  SetSaveBeforeBuildMark(LoadSaveBeforeBuild());
   dlg_set_chooser_folder(LoadChooserFolder());
 }
 
 void SaveSession() {
   if (!keep_recent) return;
-  if (win_app && win_app->shown()) SaveWindowGeometry({win_app->x(), win_app->y(), win_app->w(), win_app->h()});
-  SaveLineNumbers(LineNumbersOn());
-  if (!dlg_chooser_folder().empty()) SaveChooserFolder(dlg_chooser_folder());
+  bool ok = true;
+  if (win_app && win_app->shown())
+    ok = SaveWindowGeometry({win_app->x(), win_app->y(), win_app->w(), win_app->h()}) && ok;
+  ok = SaveLineNumbers(LineNumbersOn()) && ok;
+  ok = SaveSaveBeforeBuild(SaveBeforeBuildOn()) && ok;
+  if (!dlg_chooser_folder().empty()) ok = SaveChooserFolder(dlg_chooser_folder()) && ok;
+  NoteSettingsWrite(ok);
 }
