@@ -81,6 +81,9 @@ bool WriteDocument(MyEdi* e, const char* path) {
   }
   FileStamp written;
   if (!SaveFileBytes(path, bytes, n, &written)) {
+    // A failed in-place write put the old bytes back: the file is as it was, with a new
+    // change time that is the editor's own doing.
+    if (written.exists && path == std::string(e->FPath)) e->Stamp = written;
     dlg_alert("Datei --%s-- konnte nicht gespeichert werden!", path);
     return false;
   }

@@ -57,8 +57,12 @@ bool SimSession::Start(const std::string& image) {
   std::string text;
   // Read as Open reads: never waiting on a FIFO, never endless from a device.
   const ReadResult read = ReadFileBytes(image.c_str(), text);
-  if (read != READ_OK) {
+  if (read == READ_NOT_REGULAR || read == READ_DIRECTORY || read == READ_TOO_LARGE) {
     Fault(ReadRefusal(read, image, "geladen"));
+    return false;
+  }
+  if (read != READ_OK) {
+    Fault("Das Abbild " + image + " kann nicht gelesen werden.");
     return false;
   }
   HexCheck hex = CheckIntelHex(text);

@@ -41,13 +41,19 @@ int MarkMover::Move(int iPos) {
   if (!deleted_ || deleted_n_ <= 0 || inserted_n_ <= 0 || iPos <= pos_ || iPos > pos_ + deleted_n_ ||
       !SameLines())
     return LZShiftPos(iPos, pos_, inserted_n_, deleted_n_);
+  // Right behind the stretch stays right behind it.
+  if (iPos == pos_ + deleted_n_) return pos_ + inserted_n_;
   const int off = iPos - pos_;
   const size_t line = static_cast<size_t>(std::upper_bound(old_starts_.begin(), old_starts_.end(), off) -
                                           old_starts_.begin()) - 1;
   const int column = off - old_starts_[line];
+  const int old_end = line + 1 < old_starts_.size() ? old_starts_[line + 1] - 1 : deleted_n_;
   const int start = new_starts_[line];
   const int end = line + 1 < new_starts_.size() ? new_starts_[line + 1] - 1 : inserted_n_;
-  return pos_ + start + std::min(column, end - start);
+  // A mark at a line's end stays at its end; one on a character stays on a character of
+  // the new line (its last one where the line got shorter).
+  if (off >= old_end) return pos_ + end;
+  return pos_ + start + std::min(column, std::max(0, end - start - 1));
 }
 
 static void LowHigh(const std::vector<int>& positions, int& lo, int& hi) {

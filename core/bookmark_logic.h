@@ -16,8 +16,9 @@ int LZShiftPos(int iPos, int pos, int nInserted, int nDeleted);
 // the `nDeleted` bytes `deleted` at `pos` were replaced by `nInserted` bytes, which
 // `inserted` returns when asked. Where the new stretch has as many lines as the old one
 // (a replace-all, its undo and redo), a mark inside it, or right behind it, keeps its
-// line: it goes to the same line of the new stretch, at its column as far as the new
-// line reaches. Every other mark moves as LZShiftPos says. The stretches' lines are
+// line: it goes to the same line of the new stretch, on the character at its column
+// (the line's last one where the new line is shorter), at the line's end when it was at
+// its end; a mark right behind the stretch stays right behind it. Every other mark moves as LZShiftPos says. The stretches' lines are
 // counted once, and only when a mark lies in one.
 class MarkMover {
  public:

@@ -625,6 +625,9 @@ bool WriteInPlace(const std::string& target, const struct stat& old, const char*
     const timespec times[2] = {read_st.st_atim, read_st.st_mtim};
     futimens(fd, times);
     if (fsync(fd) != 0) restored = false;
+    // The change time cannot be put back: the restored file's stamp is handed out, so
+    // that the editor does not take its own repair for another program's change.
+    if (restored && fstat(fd, &st) == 0) *after = StampFromStat(st);
   }
   // The copy goes once the file holds whole bytes again; otherwise it stays for the user.
   if (restored) unlink(copy.c_str());
@@ -661,9 +664,9 @@ bool SaveFileBytes(const char* path, const char* bytes, size_t n, FileStamp* aft
       return true;
     }
   }
-  if (!WriteInPlace(target, st, bytes, n, &stamp)) return false;
-  if (after) *after = stamp;
-  return true;
+  const bool ok = WriteInPlace(target, st, bytes, n, &stamp);
+  if (after && stamp.exists) *after = stamp;
+  return ok;
 }
 
 Leftovers FindLeftovers(const char* path) {

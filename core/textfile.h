@@ -103,8 +103,9 @@ bool EncodeText(const char* utf8, size_t n, int encoding, std::string& out);
 // symbolic link stays and its target is written. A file with several hard links, or
 // one whose folder may not be written or whose owner cannot be kept, is overwritten in
 // place; its old bytes are kept in memory first and written back if anything fails.
-// Returns false when the new content is not on disk; `after` is then untouched,
-// otherwise it receives the stamp of the written file.
+// Returns false when the new content is not on disk; `after` is then untouched, or
+// receives the stamp of the old file put back in place by a failed in-place write.
+// Otherwise it receives the stamp of the written file.
 //
 // The new file takes the old one's extended attributes and access control list (which
 // the system keeps as an extended attribute) and none that it would inherit from its
