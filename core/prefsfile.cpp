@@ -100,7 +100,9 @@ std::string PrefsFile::Format(const std::string& vendor, const std::string& appl
     out += "\n[" + (g.name.empty() ? std::string(".") : "./" + g.name) + "]\n\n";
     for (const auto& kv : g.values) {
       // As the toolkit writes it: 60 bytes on the key's line, 80 on each "+" line.
-      const std::string& v = kv.second;
+      // Written in the escapes Set uses, whatever the file held: a control character
+      // read from it (a lone '\r') would not read back.
+      const std::string v = Encode(Decode(kv.second));
       out += kv.first + ":" + v.substr(0, 60) + "\n";
       for (size_t i = 60; i < v.size(); i += 80) out += "+" + v.substr(i, 80) + "\n";
     }

@@ -188,7 +188,11 @@ StopReport ParseStop(const std::string& reply) {
     if (!HexUnsigned(l.substr(8, colon - 8), &pc)) continue;
     r.found = true;
     r.pc = pc;
-    r.code = atoi(l.substr(open + 1, close - open - 1).c_str());
+    // A code no stop has (out of range, not a number) stops the run as an unknown stop.
+    const std::string code = l.substr(open + 1, close - open - 1);
+    char* end = nullptr;
+    const long c = strtol(code.c_str(), &end, 10);
+    r.code = end != code.c_str() && c >= 0 && c <= 9999 ? static_cast<int>(c) : -1;
     size_t text = l.find_first_not_of(' ', close + 1);
     r.reason = text == std::string::npos ? "" : l.substr(text);
   }
