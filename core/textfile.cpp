@@ -453,6 +453,16 @@ std::string TempName(const std::string& target, unsigned attempt) {
   return dir + LeftoverPrefix(name) + std::to_string(getpid()) + "-" + suffix;
 }
 
+}  // namespace
+
+std::string LeftoverName(const char* target, long pid, const std::string& tag, bool copy) {
+  std::string dir, name;
+  SplitPath(target, &dir, &name);
+  return dir + LeftoverPrefix(name) + std::to_string(pid) + "-" + tag + (copy ? ".alt" : "");
+}
+
+namespace {
+
 // The process id in a leftover's name after its prefix ("<pid>-<6 letters>[.alt]"), 0
 // when the rest is not of that form; `copy` tells a kept copy.
 long LeftoverPid(const std::string& rest, bool* copy) {

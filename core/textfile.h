@@ -122,6 +122,9 @@ struct Leftovers {
   std::vector<std::string> copies;  // stale kept copies of the old bytes
 };
 Leftovers FindLeftovers(const char* path);
+// The name the save of `target` by process `pid` gives its temporary file, or its kept
+// copy (`copy`); `tag` is the six random letters or digits.
+std::string LeftoverName(const char* target, long pid, const std::string& tag, bool copy);
 // Removes the stale temporary files beside `path` (never the kept copies). Saving does
 // this before it writes.
 void RemoveStaleTemps(const char* path);

@@ -27,6 +27,7 @@ packages=(
   libxrender-dev libfontconfig-dev libpng-dev libjpeg-dev zlib1g-dev
   sdcc sdcc-ucsim
   xvfb xdotool x11-utils x11-apps libxtst-dev libxdamage-dev
+  acl attr
 )
 
 missing_packages() {
