@@ -27,15 +27,7 @@ namespace {
 
 const std::string kData = std::string(QW_SOURCE_DIR) + "/tests/data/";
 
-// A key as the window gets it when no widget takes it: the menu bar first, then the
-// program's own handlers.
-void Key(int key, int state = 0) {
-  Fl::e_state = state;
-  Fl::e_keysym = key;
-  Fl::e_text = const_cast<char*>("");
-  Fl::e_length = 0;
-  Fl::handle(FL_SHORTCUT, win_app);
-}
+void Key(int key, int state = 0) { ShortcutKey(key, state); }
 
 bool Until(const std::function<bool()>& done, double seconds = 30) { return PumpUntil(done, seconds); }
 

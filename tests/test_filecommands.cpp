@@ -50,23 +50,6 @@ void SetMtime(const std::string& path, timespec t) {
   utimensat(AT_FDCWD, path.c_str(), times, 0);
 }
 
-// Limits the size of files this process writes, for as long as the object lives. The
-// test leaves SIGXFSZ alone: the program itself must turn the signal into a failed
-// write (EFBIG) instead of being ended by it.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit l = old_;
-    l.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &l);
-  }
-  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
-
- private:
-  rlimit old_;
-};
-
 class FileCommands : public ::testing::Test {
  protected:
   void SetUp() override { StartApp(); }

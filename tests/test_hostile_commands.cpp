@@ -136,20 +136,6 @@ TEST_F(HostileCommands, AReplaceAllPastTwoGibibytesIsRefused) {
 
 namespace {
 
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit l = old_;
-    l.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &l);
-  }
-  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
-
- private:
-  rlimit old_;
-};
-
 void Type(MyEdi* e, const char* s) { e->buffer()->insert(0, s); }
 
 bool WaitForTool() { return PumpUntil([] { return !ToolRunning(); }, 60); }

@@ -235,20 +235,6 @@ TEST_F(HostileFiles, ABindMountedFileIsWrittenInPlace) {
 
 namespace {
 
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit l = old_;
-    l.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &l);
-  }
-  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
-
- private:
-  rlimit old_;
-};
-
 class HostileSettings : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -36,13 +36,7 @@ namespace {
 // A tiny image that passes the Intel-HEX check: "ljmp 0x0030".
 const char kImage[] = ":03000000020030CB\n:00000001FF\n";
 
-void Key(int key, int state = 0) {
-  Fl::e_state = state;
-  Fl::e_keysym = key;
-  Fl::e_text = const_cast<char*>("");
-  Fl::e_length = 0;
-  Fl::handle(FL_SHORTCUT, win_app);
-}
+void Key(int key, int state = 0) { ShortcutKey(key, state); }
 
 int ticks = 0;
 void Tick(void*) {

@@ -121,3 +121,20 @@ std::string SelectedText(Fl_Text_Buffer* b) {
 std::string Text() { return BufText(txtbuf); }
 
 std::string Styles() { return BufText(stlbuf); }
+
+void ShortcutKey(int key, int state) {
+  Fl::e_state = state;
+  Fl::e_keysym = key;
+  Fl::e_text = const_cast<char*>("");
+  Fl::e_length = 0;
+  Fl::handle(FL_SHORTCUT, win_app);
+}
+
+FileSizeLimit::FileSizeLimit(rlim_t bytes) {
+  getrlimit(RLIMIT_FSIZE, &old_);
+  rlimit l = old_;
+  l.rlim_cur = bytes;
+  setrlimit(RLIMIT_FSIZE, &l);
+}
+
+FileSizeLimit::~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
