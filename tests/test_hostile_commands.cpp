@@ -255,12 +255,6 @@ TEST(HostileCommandLine, AfterTwoDashesHelpIsAFileName) {
   // Without a display the program cannot open its window, but it must not take the
   // file "--help" for the option.
   const std::string cmd = "env -u DISPLAY '" QW_BINARY_DIR "/quarzwerk' -- --help 2>/dev/null";
-  std::string out;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[256];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
+  const std::string out = ShellOutput(cmd);
   EXPECT_EQ(out.find("Aufruf:"), std::string::npos) << out;
 }

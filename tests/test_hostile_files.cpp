@@ -33,17 +33,6 @@ bool Have(const char* program) {
   return system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-// Output of a shell command.
-std::string Shell(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[512];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
 
 mode_t ModeOf(const std::string& path) {
   struct stat st;
@@ -60,7 +49,7 @@ long DeadPid() {
 
 // Whether a process whose command line is exactly `words` (NUL-separated) runs.
 bool Running(const std::string& words) {
-  std::string out = Shell("for d in /proc/[0-9]*; do tr '\\0' ' ' < $d/cmdline 2>/dev/null; echo; done");
+  std::string out = ShellOutput("for d in /proc/[0-9]*; do tr '\\0' ' ' < $d/cmdline 2>/dev/null; echo; done");
   return out.find("\n" + words + " \n") != std::string::npos;
 }
 
@@ -83,7 +72,7 @@ TEST_F(HostileFiles, SaveKeepsAccessListsAndAttributesAndWidensNothing) {
     GTEST_SKIP() << "the file system takes no user attributes";
   // A folder whose default list would give a group rights the file never had.
   ASSERT_EQ(system(("setfacl -d -m g:nogroup:rwx '" + tmp.path() + "'").c_str()), 0);
-  const std::string acl_before = Shell("getfacl -cp '" + path + "'");
+  const std::string acl_before = ShellOutput("getfacl -cp '" + path + "'");
   const mode_t mode_before = ModeOf(path);
 
   MyEdi* e = OpenTab(path);
@@ -91,7 +80,7 @@ TEST_F(HostileFiles, SaveKeepsAccessListsAndAttributesAndWidensNothing) {
   e->buffer()->insert(0, "; neu\n");
   ASSERT_TRUE(SaveDocument(e));
   EXPECT_EQ(ReadFile(path), "; neu\nnop\n");
-  EXPECT_EQ(Shell("getfacl -cp '" + path + "'"), acl_before);
+  EXPECT_EQ(ShellOutput("getfacl -cp '" + path + "'"), acl_before);
   EXPECT_EQ(ModeOf(path), mode_before);
   char value[32] = {};
   EXPECT_EQ(getxattr(path.c_str(), "user.herkunft", value, sizeof value - 1), 5);
@@ -229,7 +218,7 @@ TEST_F(HostileFiles, ABindMountedFileIsWrittenInPlace) {
     EXPECT_TRUE(after.exists);
     // Neither the temporary file nor the kept copy stays.
     EXPECT_TRUE(FindLeftovers(target.c_str()).temps.empty());
-    EXPECT_EQ(Shell("ls -A '" + tmp.path() + "' | grep -c '\\.qw' || true"), "0\n");
+    EXPECT_EQ(ShellOutput("ls -A '" + tmp.path() + "' | grep -c '\\.qw' || true"), "0\n");
   }
 }
 
@@ -259,7 +248,7 @@ TEST_F(HostileSettings, AFullDiskLeavesTheOldSettingsWhole) {
   }
   EXPECT_EQ(ReadFile(tmp / "quarzwerk.prefs"), before);
   EXPECT_EQ(LoadRecentFiles(), ten);
-  EXPECT_EQ(Shell("ls -A '" + tmp.path() + "'"), "quarzwerk.prefs\n");
+  EXPECT_EQ(ShellOutput("ls -A '" + tmp.path() + "'"), "quarzwerk.prefs\n");
 
   // The failure is told once, however often writing fails.
   FakeDialogs dialogs;

@@ -44,6 +44,9 @@ std::string SelectedText(class Fl_Text_Buffer* b);
 std::string Text();
 std::string Styles();
 
+// What a shell command writes on its standard output.
+std::string ShellOutput(const std::string& command);
+
 // A key as the main window gets it when no widget takes it: the menu bar first, then the
 // program's own handlers.
 void ShortcutKey(int key, int state = 0);
