@@ -510,6 +510,12 @@ bool CopyAttributes(const char* from, int to) {
       value.resize(static_cast<size_t>(need) + 1);
     }
     if (len < 0) return false;
+    // One the new file has already (a security label the system gave it) needs no
+    // setting, which may be refused.
+    std::vector<char> own_value(static_cast<size_t>(len) + 1);
+    if (fgetxattr(to, name.c_str(), own_value.data(), own_value.size()) == len &&
+        memcmp(own_value.data(), value.data(), static_cast<size_t>(len)) == 0)
+      continue;
     if (fsetxattr(to, name.c_str(), value.data(), static_cast<size_t>(len), 0) != 0) return false;
   }
   return true;

@@ -38,11 +38,9 @@ const char kImage[] = ":03000000020030CB\n:00000001FF\n";
 
 void Key(int key, int state = 0) { ShortcutKey(key, state); }
 
-int ticks = 0;
-void Tick(void*) {
-  ++ticks;
-  Fl::repeat_timeout(0.01, Tick);
-}
+// Turns of the event loop.
+int turns = 0;
+void Turn(void*) { ++turns; }
 
 class HostileSideFiles : public ::testing::Test {
  protected:
@@ -213,18 +211,19 @@ TEST_F(HostileSideFiles, ASimulatorThatFloodsItsOutputIsEnded) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_NE(Built("flood.asm", "\tnop\n"), nullptr);
-    // The event loop keeps turning while the simulator floods.
-    ticks = 0;
-    Fl::add_timeout(0.0, Tick);
+    // The event loop keeps turning while the simulator floods: its output is read in
+    // slices of at most 64 KB, more than 16 of them before the session gives up.
+    turns = 0;
+    Fl::add_check(Turn);
     Key(FL_F + 5);
     EXPECT_TRUE(DebugActive());
     if (c.quit) Key(FL_F + 5, FL_SHIFT);
     EXPECT_TRUE(PumpUntil([] { return !DebugActive(); }, 10)) << "the flooding simulator still runs";
-    Fl::remove_timeout(Tick);
+    Fl::remove_check(Turn);
     EXPECT_FALSE(DebugActive());
-    EXPECT_GT(ticks, 3);
     EXPECT_TRUE(dialogs.Texts("alert").empty());
     if (!c.quit) {
+      EXPECT_GE(turns, 16);
       ASSERT_NE(TheDebugPane(), nullptr);
       const char* said = TheDebugPane()->Message()->label();
       EXPECT_NE(std::string(said ? said : "").find("schreibt ohne Ende Unverständliches"), std::string::npos) << said;
