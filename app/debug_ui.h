@@ -1,13 +1,14 @@
-// The debugger in the main window: the debug pane beside the tabs and the debugger's
-// keys (F5 start or continue, F11 step, Shift+F5 end, F9 breakpoint).
+// The debugger in the main window: the debug pane at the right of the work area, shown
+// while a session runs.
 #pragma once
 
 class DebugPane;
 
-// Connects the debugger to the window and installs its keys. Once, at start-up.
-void InstallDebugUi();
-// Shows the debug pane, created on first use, at the right of the tabs, which it
-// narrows; or hides it and gives the tabs their width back.
+// Makes the pane (outside any group: the work area takes it in while it shows) and
+// connects the debugger to it. Once, at start-up.
+DebugPane* CreateDebugPane();
+// Shows the debug pane at the right of the work area, whose tabs and message pane give
+// it room; or hides it and gives them the room back.
 void ShowDebugPane(bool show);
-// The pane; null before its first use.
+// The pane; null before start-up made it.
 DebugPane* TheDebugPane();

@@ -1,6 +1,8 @@
 #include "app/debugpane.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Grid.H>
+#include <FL/Fl_Scroll.H>
 
 #include <cstdio>
 
@@ -8,7 +10,13 @@ namespace {
 
 constexpr int kRow = 18;
 constexpr int kNameW = 44, kHexW = 64, kBinW = 84;
+constexpr int kSheetW = kNameW + kHexW + kBinW + 8;
+constexpr int kFlagsPerRow = 4;
 constexpr int kFont = FL_COURIER, kSize = 12;
+constexpr int kMargin = 6, kGap = 6;
+constexpr int kButtonH = 24, kButtonRows = 3, kButtonGap = 4;
+constexpr int kMessageLines = 3;
+static_assert(kSheetW + 16 + 2 * kMargin <= DebugPane::kMinWidth, "the values fit beside a scroll bar");
 
 const char* const kNames[DebugPane::kFieldCount] = {
     "PC", "A", "B", "PSW", "SP", "DPTR", "R0", "R1", "R2", "R3", "R4", "R5", "R6", "R7",
@@ -53,47 +61,67 @@ Fl_Box* Cell(int x, int y, int w, Fl_Font font, Fl_Align align) {
 
 }  // namespace
 
-DebugPane::DebugPane(int x, int y, int w, int h) : Fl_Group(x, y, w, h) {
+DebugPane::DebugPane(int x, int y, int w, int h) : Fl_Flex(x, y, w, h, Fl_Flex::COLUMN) {
   box(FL_FLAT_BOX);
-  int cy = y + 4;
-  const int cx = x + 6;
+  margin(kMargin);
+  gap(kGap);
+
+  // The buttons, two a row.
+  static const char* const kLabels[kButtonCount] = {"Schritt", "Weiter", "Anhalten",
+                                                    "Zur\xC3\xBC" "cksetzen", "Beenden"};
+  Fl_Grid* grid = new Fl_Grid(0, 0, w, kButtonRows * kButtonH + (kButtonRows - 1) * kButtonGap);
+  grid->layout(kButtonRows, 2, 0, kButtonGap);
+  for (int b = 0; b < kButtonCount; ++b) {
+    Fl_Button* btn = new Fl_Button(0, 0, 0, kButtonH, kLabels[b]);
+    btn->labelsize(kSize);
+    btn->callback(OnButton, this);
+    // The keyboard stays with the editor.
+    btn->clear_visible_focus();
+    grid->widget(btn, b / 2, b % 2);
+    buttons_[b] = btn;
+  }
+  grid->end();
+  fixed(grid, grid->h());
+
+  message_ = new Fl_Box(0, 0, w, kMessageLines * (kSize + 4));
+  message_->labelsize(kSize);
+  message_->align(FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP | FL_ALIGN_CLIP);
+  fixed(message_, message_->h());
+
+  // The values on a sheet of their own size, scrolled when the pane is smaller.
+  values_ = new Fl_Scroll(0, 0, w, h);
+  values_->box(FL_FLAT_BOX);
+  const int sx = values_->x(), sy = values_->y();
+  Fl_Group* sheet = new Fl_Group(sx, sy, kSheetW, 0);
+  sheet->resizable(nullptr);  // its rows keep their places when it gets its height
+  int cy = sy + 2;
+  const int cx = sx + 2;
   for (int f = 0; f < kFieldCount; ++f) {
     if (f == kR0) {
-      bank_ = Cell(cx, cy, w - 12, FL_HELVETICA_BOLD, FL_ALIGN_LEFT);
+      bank_ = Cell(cx, cy, kSheetW - 4, FL_HELVETICA_BOLD, FL_ALIGN_LEFT);
       cy += kRow;
     }
     if (f == kP0 || f == kClocks) cy += 4;
     Cell(cx, cy, kNameW, FL_HELVETICA_BOLD, FL_ALIGN_LEFT)->label(kNames[f]);
-    hex_[f] = Cell(cx + kNameW, cy, f == kClocks ? w - kNameW - 12 : kHexW, kFont, FL_ALIGN_LEFT);
+    hex_[f] = Cell(cx + kNameW, cy, f == kClocks ? kSheetW - kNameW - 4 : kHexW, kFont, FL_ALIGN_LEFT);
     if (HasBinary(f)) bin_[f] = Cell(cx + kNameW + kHexW, cy, kBinW, kFont, FL_ALIGN_LEFT);
     cy += kRow;
     if (f == kPSW) {
       // The flags under the PSW, one box each so that a changed flag stands out.
-      const int fw = (w - 12) / 8;
+      const int fw = (kSheetW - 4) / kFlagsPerRow;
       for (int i = 0; i < 8; ++i) {
-        flag_[i] = Cell(cx + i * fw, cy, fw, kFont, FL_ALIGN_LEFT);
+        flag_[i] = Cell(cx + (i % kFlagsPerRow) * fw, cy + (i / kFlagsPerRow) * kRow, fw, kFont,
+                        FL_ALIGN_LEFT);
         flag_[i]->labelsize(kSize - 1);
       }
-      cy += kRow;
+      cy += 2 * kRow;
     }
   }
-  cy += 4;
-  static const char* const kLabels[kButtonCount] = {"Schritt", "Weiter", "Anhalten",
-                                                    "Zur\xC3\xBC" "cksetzen", "Beenden"};
-  const int bw = (w - 12 - 8) / 3, bh = 24;
-  for (int b = 0; b < kButtonCount; ++b) {
-    const int col = b % 3, row = b / 3;
-    Fl_Button* btn = new Fl_Button(cx + col * (bw + 4), cy + row * (bh + 4), bw, bh, kLabels[b]);
-    btn->labelsize(kSize);
-    btn->callback(OnButton, this);
-    buttons_[b] = btn;
-  }
-  cy += 2 * (bh + 4);
-  message_ = new Fl_Box(cx, cy, w - 12, y + h - cy - 4);
-  message_->labelsize(kSize);
-  message_->align(FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP | FL_ALIGN_CLIP);
-  resizable(message_);
+  sheet->size(kSheetW, cy + 2 - sy);
+  sheet->end();
+  values_->end();
   end();
+  layout();
   Clear();
 }
 

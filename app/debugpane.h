@@ -2,18 +2,27 @@
 // hex and binary, with the values that changed since the stop before in another colour,
 // a line for messages and faults, and the buttons that drive the session. The pane only
 // shows; what the buttons do is set by whoever owns the session (on_step and so on).
+// A column: the buttons, the message, and the values in a scrolled sheet of their own
+// size, so that in a low window the values scroll instead of running over the pane.
 #pragma once
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
-#include <FL/Fl_Group.H>
+#include <FL/Fl_Flex.H>
+
+class Fl_Scroll;
 
 #include <functional>
 #include <string>
 
 #include "core/s51reply.h"
 
-class DebugPane : public Fl_Group {
+class DebugPane : public Fl_Flex {
  public:
+  // The width it opens with, and the narrowest it gets: the sheet of values beside a
+  // scroll bar.
+  static constexpr int kWidth = 280;
+  static constexpr int kMinWidth = 240;
+
   // The shown values, top to bottom. The PSW flags come one box each.
   enum Field {
     kPC, kA, kB, kPSW, kSP, kDPTR,
@@ -47,6 +56,8 @@ class DebugPane : public Fl_Group {
   const Fl_Box* BankLabel() const { return bank_; }
   const Fl_Box* Message() const { return message_; }
   Fl_Button* button(Button b) const { return buttons_[b]; }
+  // The scrolled area that holds the values.
+  Fl_Scroll* Values() const { return values_; }
 
   std::function<void()> on_step, on_continue, on_halt, on_reset, on_quit;
 
@@ -59,6 +70,7 @@ class DebugPane : public Fl_Group {
   Fl_Box* flag_[8] = {};
   Fl_Box* bank_ = nullptr;
   Fl_Box* message_ = nullptr;
+  Fl_Scroll* values_ = nullptr;
   Fl_Button* buttons_[kButtonCount] = {};
   CpuState last_;
   bool has_last_ = false;

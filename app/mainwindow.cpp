@@ -1,11 +1,12 @@
+// The main window: its widget tree on the layout of app/layout.h, the message pane as the
+// tool commands see it, and the window's own handling of Escape, closing and focus.
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
+#include <FL/Fl_Flex.H>
 #include <FL/Fl_Pixmap.H>
-#include <FL/Fl_Tile.H>
 #include <FL/filename.H>
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -16,18 +17,18 @@
 #include "commands/commands.h"
 #include "commands/tool_commands.h"
 #include "app/debug_ui.h"
+#include "app/debugpane.h"
+#include "app/keys.h"
+#include "app/layout.h"
 #include "editor/dialogs.h"
 #include "app/menu.h"
 
-Fl_Tile* work_tile = nullptr;
-Fl_Tile* bottom_area = nullptr;
 MsgPane* msgpane = nullptr;
 Fl_Box* tool_status = nullptr;
 
 namespace {
 
-Fl_Box* tile_limits = nullptr;
-int pane_height = 160;  // height of the bottom area when it is shown
+const char* const kMessagesItemPath = "&Einstellungen/&Meldungen";
 
 // The menu items and tool-bar buttons that start a tool.
 Fl_Callback* const kToolCommands[] = {cb_Uebersetzen, cb_Make, cb_Clean, cb_Download, cb_Shell};
@@ -82,49 +83,24 @@ class PaneView : public ToolView {
 
 PaneView pane_view;
 
-// Keys that work anywhere in the window: F8 and Shift+F8 go to the next and previous
-// message place, Ctrl+Pause stops the running tool.
-int GlobalKeys(int event) {
-  if (event != FL_SHORTCUT || !msgpane) return 0;
-  const int key = Fl::event_key();
-  const int mods = Fl::event_state() & (FL_SHIFT | FL_CTRL | FL_ALT | FL_META);
-  if (key == FL_F + 8 && (mods == 0 || mods == FL_SHIFT)) {
-    if (mods == FL_SHIFT)
-      msgpane->PrevPlace();
-    else
-      msgpane->NextPlace();
-    return 1;
-  }
-  if (key == FL_Pause && mods == FL_CTRL) {
-    StopTool();
-    return 1;
-  }
-  return 0;
-}
-
 }  // namespace
 
-bool MessagePaneShown() { return bottom_area && bottom_area->parent() == work_tile; }
+bool MessagePaneShown() { return work_area && work_area->Shown(msgpane); }
 
 void ShowMessagePane(bool show) {
-  if (!work_tile || show == MessagePaneShown()) return;
-  const int X = work_tile->x(), Y = work_tile->y(), W = work_tile->w(), H = work_tile->h();
-  if (show) {
-    const int h = std::max(40, std::min(pane_height, H - 80));
-    tbs->resize(X, Y, W, H - h);
-    bottom_area->resize(X, Y + H - h, W, h);
-    work_tile->add(bottom_area);
-    bottom_area->show();
-  } else {
-    pane_height = bottom_area->h();
-    if (Fl::focus() && bottom_area->contains(Fl::focus()) && ae) ae->take_focus();
-    work_tile->remove(bottom_area);
-    bottom_area->hide();
-    tbs->resize(X, Y, W, H);
-  }
-  tile_limits->resize(X, Y + 80, W, std::max(0, H - 80 - (show ? 40 : 0)));
-  work_tile->init_sizes();
-  work_tile->redraw();
+  if (!work_area) return;
+  work_area->Show(msgpane, show);
+  Fl_Menu_Item* item = mmenu ? const_cast<Fl_Menu_Item*>(mmenu->find_item(kMessagesItemPath)) : nullptr;
+  if (!item) return;
+  if (show)
+    item->set();
+  else
+    item->clear();
+}
+
+void cb_Meldungen(Fl_Widget*, void*) {
+  ShowMessagePane(!MessagePaneShown());
+  FocusEditor();
 }
 
 // Neither Escape nor the window manager's close request closes the main window:
@@ -143,8 +119,10 @@ static Fl_Pixmap** images;
 
 namespace {
 
-// The main window lets the active editor bring its layout up to date before it draws:
-// keys report only the lines they changed (MyEdi::HandleKey).
+// The main window lets the active editor bring its layout up to date before it draws
+// (keys report only the lines they changed, MyEdi::HandleKey), and when it gets the
+// keyboard back, after a dialog or from another program, hands it to the active editor
+// rather than to the first widget that would take it.
 class MainWindow : public Fl_Double_Window {
  public:
   MainWindow(int W, int H, const char* title) : Fl_Double_Window(W, H, title) {
@@ -154,24 +132,62 @@ class MainWindow : public Fl_Double_Window {
     if (ae) ae->BeforeFlush();
     Fl_Double_Window::flush();
   }
+  int handle(int event) override {
+    if (event == FL_FOCUS && ae) {
+      FocusEditor();
+      if (Fl::focus()) return 1;
+    }
+    return Fl_Double_Window::handle(event);
+  }
 };
+
+constexpr int kMenuH = 25, kStatusH = 28, kToolbarW = 33;
+
+// The status bar: "Zeile:" and "Spalte:" with their fields (each label drawn in the
+// room left before its field), then what tool runs.
+Fl_Flex* BuildStatusBar(int W) {
+  Fl_Flex* bar = new Fl_Flex(0, 0, W, kStatusH, Fl_Flex::ROW);
+  bar->margin(4, 4, 4, 4);
+  bar->fixed(new Fl_Box(0, 0, 48, 0), 48);
+  // The fields are wide enough for any line or column number (up to ten digits).
+  foZeile = new Fl_Output(0, 0, 100, 0, "Zeile:");
+  foZeile->value("0001");
+  bar->fixed(foZeile, 100);
+  bar->fixed(new Fl_Box(0, 0, 64, 0), 64);
+  foSpalte = new Fl_Output(0, 0, 100, 0, "Spalte:");
+  foSpalte->value("001");
+  bar->fixed(foSpalte, 100);
+  bar->fixed(new Fl_Box(0, 0, 10, 0), 10);
+  tool_status = new Fl_Box(0, 0, 0, 0);
+  tool_status->box(FL_FLAT_BOX);
+  tool_status->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
+  bar->end();
+  return bar;
+}
 
 }  // namespace
 
 void BuildMainWindow() {
   SetGermanToolkitTexts();
   images = CreateToolbarImages();
+  const int W = kWindowMinW, H = kWindowMinH;
 
-  win_app = new MainWindow(792, 593, "Quarzwerk - ");
+  win_app = new MainWindow(W, H, "Quarzwerk - ");
   win_app->labelsize(18);
   win_app->callback(cb_win_app);
 
-  mmenu = new Fl_Menu_Bar(0, 0, 940, 25);
+  // Top to bottom: menu bar, tool bar beside the work area, status bar.
+  Fl_Flex* root = new Fl_Flex(0, 0, W, H, Fl_Flex::COLUMN);
+  mmenu = new Fl_Menu_Bar(0, 0, W, kMenuH);
   mmenu->labelsize(16);
   mmenu->menu(menu_mmenu);
+  root->fixed(mmenu, kMenuH);
 
-  Fl_Group* frame = new Fl_Group(0, 25, 33, 532);
-  etb = new EdiTbar(0, 25, 33, 532);
+  Fl_Flex* body = new Fl_Flex(0, kMenuH, W, H - kMenuH - kStatusH, Fl_Flex::ROW);
+  // The tool bar's frame holds only the bar, which keeps the height of its buttons.
+  Fl_Group* frame = new Fl_Group(0, kMenuH, kToolbarW, body->h());
+  frame->resizable(nullptr);
+  etb = new EdiTbar(0, kMenuH, kToolbarW, body->h());
   etb->box(FL_NO_BOX);
   etb->color(FL_BACKGROUND_COLOR);
   etb->selection_color(FL_BACKGROUND_COLOR);
@@ -184,16 +200,33 @@ void BuildMainWindow() {
   AddToolbarButtons(etb, images);
   etb->end();
   frame->end();
+  body->fixed(frame, kToolbarW);
 
-  // The tabs above, the message pane below, with a splitter between them; the invisible
-  // limits box keeps at least 80 pixels of tabs and 40 of pane while dragging.
-  work_tile = new Fl_Tile(33, 33, 757, 532);
-  tile_limits = new Fl_Box(33, 33 + 80, 757, 532 - 80 - 40);
-  tile_limits->hide();
-  work_tile->resizable(tile_limits);
-  tbs = new Fl_Tabs(33, 33, 757, 532 - pane_height);
+  // The work area's children are made outside it; it takes the tabs at once and each
+  // pane while it shows.
+  Fl_Group::current(nullptr);
+  tbs = new DocTabs(0, 0, W, H);
   tbs->box(FL_DOWN_FRAME);
   tbs->callback(cb_tbs);
+  tbs->end();
+  msgpane = new MsgPane(0, 0, W, 160);
+  msgpane->hide();
+  msgpane->StopButton()->callback([](Fl_Widget*, void*) { StopTool(); });
+  msgpane->on_place = [](const MsgPlace&) {
+    if (msgpane->CurrentPlace() >= 0) GoToPlace(static_cast<size_t>(msgpane->CurrentPlace()));
+  };
+  DebugPane* debug = CreateDebugPane();
+  body->begin();
+  work_area = new WorkArea(kToolbarW, kMenuH, W - kToolbarW, body->h(), tbs, msgpane, debug);
+  body->end();
+  ShowMessagePane(true);
+
+  StatusGrp = BuildStatusBar(W);
+  root->fixed(StatusGrp, kStatusH);
+  root->end();
+  win_app->resizable(root);
+  win_app->end();
+  root->layout();
 
   // Start directory; stays empty when it cannot be determined (for instance when its
   // absolute path does not fit).
@@ -203,33 +236,9 @@ void BuildMainWindow() {
   SetStartDirectory();
   win_app->copy_label(cTitelBuf);
 
-  tbs->end();
-  // The bottom area: the message pane, and room for another pane beside it (a second
-  // child of this tile, to the right of the message pane).
-  bottom_area = new Fl_Tile(33, 565 - pane_height, 757, pane_height);
-  msgpane = new MsgPane(33, 565 - pane_height, 757, pane_height);
-  msgpane->StopButton()->callback([](Fl_Widget*, void*) { StopTool(); });
-  msgpane->on_place = [](const MsgPlace&) {
-    if (msgpane->CurrentPlace() >= 0) GoToPlace(static_cast<size_t>(msgpane->CurrentPlace()));
-  };
-  bottom_area->end();
-  work_tile->end();
-  win_app->resizable(work_tile);
+  // No largest size: the window may fill any screen.
+  win_app->size_range(kWindowMinW, kWindowMinH, 0, 0, 0, 0, 0);
   SetToolView(&pane_view);
-  Fl::add_handler(GlobalKeys);
-
-  // The fields are wide enough for any line or column number (up to ten digits).
-  StatusGrp = new Fl_Group(30, 565, 760, 28);
-  foZeile = new Fl_Output(82, 569, 100, 20, "Zeile:");
-  foZeile->value("0001");
-  foSpalte = new Fl_Output(249, 569, 100, 20, "Spalte:");
-  foSpalte->value("001");
-  tool_status = new Fl_Box(360, 569, 420, 20);
-  tool_status->box(FL_FLAT_BOX);
-  tool_status->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
-  StatusGrp->end();
-
-  win_app->size_range(800, 600, 1600, 1200, 0, 0, 0);
-  win_app->end();
-  InstallDebugUi();
+  InstallWindowKeys();
+  SessionLayoutHooks(RestoreLayout, KeepLayout);
 }

@@ -205,12 +205,21 @@ class MsgView : public Fl_Text_Display {
   int push_pos_ = -1;
 };
 
-MsgPane::MsgPane(int X, int Y, int W, int H) : Fl_Group(X, Y, W, H) {
-  title_ = new Fl_Box(X + 4, Y, W - 108, kHeadHeight, "Meldungen");
+MsgPane::MsgPane(int X, int Y, int W, int H) : Fl_Flex(X, Y, W, H, Fl_Flex::COLUMN) {
+  // The pane paints all of its area, so a border dragged over it leaves nothing behind.
+  box(FL_FLAT_BOX);
+  Fl_Flex* head = new Fl_Flex(X, Y, W, kHeadHeight, Fl_Flex::ROW);
+  head->margin(4, 1, 4, 1);
+  head->gap(4);
+  title_ = new Fl_Box(0, 0, 0, 0, "Meldungen");
   title_->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
-  stop_ = new Fl_Button(X + W - 100, Y + 1, 96, kHeadHeight - 2, "Abbrechen");
+  stop_ = new Fl_Button(0, 0, 96, 0, "Abbrechen");
   stop_->tooltip("Laufendes Werkzeug beenden");
+  stop_->clear_visible_focus();
   stop_->deactivate();
+  head->fixed(stop_, 96);
+  head->end();
+  fixed(head, kHeadHeight);
   text_ = new Fl_Text_Buffer();
   style_ = new Fl_Text_Buffer();
   // The pane's text is never undone; no copy of removed lines is kept for it.
@@ -222,8 +231,8 @@ MsgPane::MsgPane(int X, int Y, int W, int H) : Fl_Group(X, Y, W, H) {
                         nullptr, nullptr);
   view_->textfont(FL_COURIER);
   view_->textsize(14);
-  resizable(view_);
   end();
+  layout();
 }
 
 MsgPane::~MsgPane() {

@@ -10,7 +10,7 @@
 //   runner.on_step_end = [&](size_t, const RunResult& r) { pane->StepEnd(r); };
 //   runner.on_end      = [&](const RunResult& r) { pane->Finish(r); ... };
 #pragma once
-#include <FL/Fl_Group.H>
+#include <FL/Fl_Flex.H>
 
 #include <functional>
 #include <string>
@@ -25,9 +25,12 @@ class Fl_Text_Buffer;
 class Fl_Text_Display;
 class MsgView;
 
-class MsgPane : public Fl_Group {
+// A column: the head with the run's title and "Abbrechen", under it the display.
+class MsgPane : public Fl_Flex {
  public:
   static constexpr size_t kMaxLines = 10000;
+  // The head and two lines of text.
+  static constexpr int kMinHeight = 64;
   static constexpr size_t kMaxPlaces = 10000;
 
   // Style letters of the pane's style buffer.
@@ -77,7 +80,7 @@ class MsgPane : public Fl_Group {
   std::function<void(const MsgPlace&)> on_place;
 
   // "Abbrechen": its callback is set by the owner; active while a tool runs. Escape
-  // inside the pane presses it.
+  // inside the pane presses it. It never takes the keyboard from the editor.
   Fl_Button* StopButton() const { return stop_; }
   void SetRunning(bool running);
 

@@ -15,10 +15,13 @@ namespace {
 
 const char kUsage[] =
     "Aufruf: quarzwerk [OPTION]... [DATEI]...\n"
-    "Quelltext-Editor und Build-Oberfläche für 8051-Software mit SDCC.\n"
-    "Jede DATEI öffnet sich in einem eigenen Tab, in der gegebenen Reihenfolge.\n"
+    "Quelltext-Editor und Build-Oberfläche für 8051-Software mit SDCC: übersetzt,\n"
+    "ruft make auf, lädt auf die Zielplatine und lässt das Programm im Simulator s51\n"
+    "schrittweise laufen. Jede DATEI öffnet sich in einem eigenen Tab, in der\n"
+    "gegebenen Reihenfolge; Fenstergröße und Bereiche merkt sich das Programm in\n"
+    "~/.config/quarzwerk/quarzwerk.prefs.\n"
     "\n"
-    "  --help               diese Hilfe anzeigen und beenden\n"
+    "  -h, --help           diese Hilfe anzeigen und beenden\n"
     "  --version            die Version anzeigen und beenden\n"
     "\n"
     "Optionen des Toolkits FLTK, unter anderem:\n"
@@ -26,16 +29,17 @@ const char kUsage[] =
     "  -geometry BxH+X+Y    Größe und Lage des Fensters\n"
     "  -scheme NAME         Aussehen der Bedienelemente (gtk+, gleam, plastic, oxy)\n"
     "  -iconic              als Symbol starten\n"
+    "Andere Optionen werden gemeldet und übergangen.\n"
     "\n"
     "Mehr in der Handbuchseite quarzwerk(1).\n";
 
-// --help and --version answer on standard output and end the program before the toolkit
+// --help (or -h) and --version answer on standard output and end the program before the toolkit
 // is touched, so they work without a display. Returns true when one of them was given.
 bool AnswerInfoOption(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     // After "--" every word is a file, "--help" too.
     if (std::strcmp(argv[i], "--") == 0) break;
-    if (std::strcmp(argv[i], "--help") == 0) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       std::fputs(kUsage, stdout);
       return true;
     }
@@ -62,7 +66,6 @@ int main(int argc, char** argv) {
   KeepSettings(true);
   LoadSession();
   LoadRecentMenu();
-  InstallFindNextKey();
   win_app->show(argc, argv);
   std::vector<std::string> files;
   for (const std::string& file : cmd.files) {

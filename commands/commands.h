@@ -44,10 +44,13 @@ void RebuildRecentMenu();
 // file or shows its tab; a file that is gone is reported and dropped from the list.
 void cb_LetzteDatei(Fl_Widget*, void*);
 
-// Window place, line-number setting and chooser folder: read before the window is
-// shown, written when the program ends.
+// Window place and panes, line-number setting and chooser folder: read before the window
+// is shown, written when the program ends.
 void LoadSession();
 void SaveSession();
+// The window's part of that (its place, its panes and their borders) is the application
+// shell's: it hands over how to restore and how to keep it.
+void SessionLayoutHooks(void (*restore)(), void (*keep)());
 
 // Edit commands
 void cb_Auss(Fl_Widget*, void*);
@@ -68,9 +71,6 @@ void cb_Debug(Fl_Widget*, void*);
 void cb_such(Fl_Widget*, void*);
 void such2_cb(Fl_Widget*, void*);
 void cb_Ersetzen(Fl_Widget*, void*);
-// F3 anywhere in the main window finds the next occurrence of the last search text
-// (such2_cb); installed once at start-up.
-void InstallFindNextKey();
 void cb_Zur(Fl_Widget*, void*);
 void cb_Vorw(Fl_Widget*, void*);
 void cb_LZToggle(Fl_Widget*, void*);

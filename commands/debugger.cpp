@@ -78,7 +78,16 @@ void DeleteEnded(void*) {
 void SetPc(int line) {
   if (!Open(doc)) return;
   doc->iPcPos = line > 0 ? PosOfLine(doc, line) : -1;
-  if (doc->iPcPos >= 0) doc->ShowPos(doc->iPcPos);
+  if (doc->iPcPos >= 0) {
+    // A stop is a jump: the cursor goes to the program counter's line, which comes into
+    // view, and in the active document the keyboard goes back to the editor.
+    doc->insert_position(doc->iPcPos);
+    doc->ShowPos(doc->iPcPos);
+    if (doc == ae) {
+      doc->UpdateStatus();
+      FocusEditor();
+    }
+  }
   doc->redraw();
 }
 

@@ -12,6 +12,7 @@
 #include "core/textfile.h"
 #include "editor/MyEdi.h"
 #include "editor/bookmarks.h"
+#include "editor/dialogs.h"
 #include "editor/linenumbers.h"
 #include "highlight/upkeep.h"
 
@@ -110,6 +111,17 @@ void SetStartDirectory() {
   if (!getcwd(filename, sizeof filename)) filename[0] = 0;
   MyEdi::StatusHook = ShowStatus;
   MyEdi::ModifiedHook = ShowModified;
+  dlg_set_closed_hook(FocusEditor);
+}
+
+void FocusEditor() {
+  MyEdi* e = ae;
+  // Not while the active editor is being closed: it has left the tab group already.
+  bool in_tabs = false;
+  for (int i = 0; tbs && i < tbs->children() && !in_tabs; ++i) in_tabs = tbs->child(i) == e;
+  if (!e || !in_tabs || !e->visible_r()) return;
+  if (Fl::focus() != e) Fl::focus(e);
+  e->show_insert_position();
 }
 
 void Activate(MyEdi* e) {
@@ -125,10 +137,10 @@ void Activate(MyEdi* e) {
   SetSyntaxMark(e->GetFlag(EF_HIGHLIGHT));
   // Marking is idempotent; the upkeep keeps the marks, this only makes sure of them.
   LZMarkAll(e);
-  Fl::focus(e);
   // Refreshes the status fields and the bracket-pair highlight.
   e->handle(FL_KEYUP);
   tbs->redraw();
+  FocusEditor();
 }
 
 MyEdi* NeuEdiTab(const char* label, const std::string& path, TextFile& text) {
@@ -152,7 +164,8 @@ MyEdi* NeuEdiTab(const char* label, const std::string& path, TextFile& text) {
     tb->text(text.data);
   }
 
-  MyEdi* e = new MyEdi(30, 50, win_app->w() - 30, win_app->h() - 76, label);
+  // The tab group puts it under its tab row.
+  MyEdi* e = new MyEdi(tbs->x(), tbs->y(), tbs->w(), tbs->h(), label);
   CopyPath(e->FPath, path.c_str());
   e->labeltype(LiteralLabel());
   e->selection_color(0);

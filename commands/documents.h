@@ -51,6 +51,12 @@ void SetStartDirectory();
 // The style letters are always current, so nothing is restyled.
 void Activate(MyEdi* e);
 
+// Gives the keyboard to the active editor and scrolls its cursor line into view. The one
+// place every command that took the keyboard away ends in: the dialogs and lists (through
+// the dialog seam), the panes, the jumps to a place and the debugger's stops; and the main
+// window when it gets the keyboard back.
+void FocusEditor();
+
 // Creates a document tab labelled `label` for `path` that takes over `text` (whose
 // block it releases), styled for the kind that `path`'s extension gives, and activates
 // it. Null, with nothing changed, when the text does not fit or the memory for the

@@ -9,6 +9,7 @@
 
 #include "core/menulabel.h"
 #include "core/typeahead.h"
+#include "editor/dialogs.h"
 
 namespace {
 
@@ -72,13 +73,9 @@ ListChooser* ListChooser::Showing() {
 
 int ListChooser::Run() {
   result_ = -1;
-  win_->set_modal();
-  win_->hotspot(win_);
-  win_->show();
-  input_->take_focus();
   ListChooser* outer = g_showing;
   g_showing = this;
-  while (win_->shown()) Fl::wait();
+  dlg_run_modal(win_, [](void* v) { static_cast<ListChooser*>(v)->input_->take_focus(); }, this);
   g_showing = outer;
   return result_;
 }

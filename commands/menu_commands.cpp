@@ -1,6 +1,5 @@
-// Replace, go to line, the line-number switch, the bookmark list, the keyword, label and
-// variable lists, and F3.
-#include <FL/Fl.H>
+// Replace, go to line, the line-number switch, the bookmark list, and the keyword, label
+// and variable lists.
 #include <FL/Fl_Menu_Item.H>
 
 #include "commands/commands.h"
@@ -15,26 +14,6 @@
 void cb_Ersetzen(Fl_Widget*, void*) {
   MyEdi* e = ae;
   AskReplace(e);
-}
-
-namespace {
-
-// F3 reaches the main window as a shortcut that no widget took.
-int FindNextKey(int event) {
-  if (event != FL_SHORTCUT || Fl::event_key() != FL_F + 3) return 0;
-  if (Fl::event_state() & (FL_CTRL | FL_ALT | FL_META | FL_SHIFT)) return 0;
-  if (!win_app || Fl::first_window() != win_app) return 0;  // not inside a dialog
-  such2_cb(nullptr, nullptr);
-  return 1;
-}
-
-}  // namespace
-
-void InstallFindNextKey() {
-  static bool installed = false;
-  if (installed) return;
-  Fl::add_handler(FindNextKey);
-  installed = true;
 }
 
 void cb_LZListe(Fl_Widget*, void*) {

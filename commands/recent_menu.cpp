@@ -21,6 +21,8 @@ const char* const kRecentPath = "&Datei/&Letzte Dateien...";
 
 bool keep_recent = false;
 bool failure_told = false;
+void (*restore_layout)() = nullptr;
+void (*keep_layout)() = nullptr;
 std::vector<std::string> recent;
 // The submenu the item points at: one item per entry and the end mark. The labels
 // live beside it until the next rebuild.
@@ -110,9 +112,13 @@ void cb_LetzteDatei(Fl_Widget*, void* v) {
   OpenDocument(path);
 }
 
+void SessionLayoutHooks(void (*restore)(), void (*keep)()) {
+  restore_layout = restore;
+  keep_layout = keep;
+}
+
 void LoadSession() {
-  WindowGeometry g;
-  if (win_app && LoadWindowGeometry(&g)) win_app->resize(g.x, g.y, g.w, g.h);
+  if (restore_layout) restore_layout();
   SetLineNumbersMark(LoadLineNumbers());
   SetSaveBeforeBuildMark(LoadSaveBeforeBuild());
   dlg_set_chooser_folder(LoadChooserFolder());
@@ -120,10 +126,8 @@ void LoadSession() {
 
 void SaveSession() {
   if (!keep_recent) return;
-  bool ok = true;
-  if (win_app && win_app->shown())
-    ok = SaveWindowGeometry({win_app->x(), win_app->y(), win_app->w(), win_app->h()}) && ok;
-  ok = SaveLineNumbers(LineNumbersOn()) && ok;
+  if (keep_layout) keep_layout();
+  bool ok = SaveLineNumbers(LineNumbersOn());
   ok = SaveSaveBeforeBuild(SaveBeforeBuildOn()) && ok;
   if (!dlg_chooser_folder().empty()) ok = SaveChooserFolder(dlg_chooser_folder()) && ok;
   NoteSettingsWrite(ok);

@@ -53,14 +53,13 @@ Fl_Button* ReplaceDialog::button(ReplaceAction a) {
 
 ReplaceAnswer ReplaceDialog::Run() {
   answer_ = ReplaceAnswer();
-  win_->set_modal();
-  win_->hotspot(win_);
-  win_->show();
-  search_->take_focus();
-  search_->insert_position(search_->size(), 0);  // all of it selected, ready to retype
   ReplaceDialog* outer = g_showing;
   g_showing = this;
-  while (win_->shown()) Fl::wait();
+  dlg_run_modal(win_, [](void* v) {
+    Fl_Input* search = static_cast<ReplaceDialog*>(v)->search_;
+    search->take_focus();
+    search->insert_position(search->size(), 0);  // all of it selected, ready to retype
+  }, this);
   g_showing = outer;
   return answer_;
 }

@@ -164,6 +164,23 @@ bool SaveWindowGeometry(const WindowGeometry& w) {
   });
 }
 
+PaneSettings LoadPaneSettings() {
+  const PrefsFile p = Read();
+  PaneSettings s;
+  s.message = PrefsInt(p.Get("panes", "message"), 1) != 0;
+  s.message_h = PrefsInt(p.Get("panes", "message_h"), 0);
+  s.debug_w = PrefsInt(p.Get("panes", "debug_w"), 0);
+  return s;
+}
+
+bool SavePaneSettings(const PaneSettings& s) {
+  return Update([&](PrefsFile& p) {
+    p.Set("panes", "message", s.message ? "1" : "0");
+    p.Set("panes", "message_h", std::to_string(s.message_h));
+    p.Set("panes", "debug_w", std::to_string(s.debug_w));
+  });
+}
+
 bool LoadLineNumbers() { return PrefsInt(Read().Get("view", "linenumbers"), 1) != 0; }
 
 bool SaveLineNumbers(bool on) {

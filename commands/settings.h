@@ -30,6 +30,16 @@ struct WindowGeometry {
 bool LoadWindowGeometry(WindowGeometry* g);
 bool SaveWindowGeometry(const WindowGeometry& g);
 
+// The main window's panes: whether the message pane shows, its height and the debug
+// pane's width (0: none kept, the window's own defaults apply).
+struct PaneSettings {
+  bool message = true;
+  int message_h = 0;
+  int debug_w = 0;
+};
+PaneSettings LoadPaneSettings();
+bool SavePaneSettings(const PaneSettings& p);
+
 // Shown unless switched off before.
 bool LoadLineNumbers();
 bool SaveLineNumbers(bool on);

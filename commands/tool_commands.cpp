@@ -393,9 +393,8 @@ bool GoToPlace(size_t index) {
   pos = tb->line_start(std::min(pos, tb->length()));
   if (p.column > 1) pos = std::min(tb->line_end(pos), tb->skip_displayed_characters(pos, p.column - 1));
   e->insert_position(pos);
-  e->show_insert_position();
-  e->take_focus();
   e->UpdateStatus();
+  FocusEditor();
   return true;
 }
 

@@ -76,9 +76,17 @@ bool IsLabelOnly(const std::string& text) {
 // that hold only bytes.
 constexpr size_t kAddrCol = 6, kBytesCol = 13, kBytesEnd = 34, kNumberCol = 34, kTextCol = 40;
 
+// The characters "-ff" puts before a byte the linker will relocate (also right after the
+// address, before the first byte), and the '`' of "-f".
+bool IsRelocationFlag(char c) {
+  for (char f : {'*', 'u', 'v', 'p', 'q', 'r', 's', 'U', 'V', '`'})
+    if (c == f) return true;
+  return false;
+}
+
 struct ListingLine {
   long addr = -1;   // -1: no address column
-  int nbytes = 0;
+  std::vector<unsigned char> bytes;
   int number = 0;   // 0: no line number
   std::string text;
 };
@@ -91,10 +99,13 @@ ListingLine ParseListingLine(const std::string& raw) {
     if (s[i] != ' ') blank_head = false;
   if (!blank_head) return l;
   l.addr = HexField(s, kAddrCol, 6);
-  if (l.addr >= 0 && s.size() > kAddrCol + 6 && s[kAddrCol + 6] != ' ') l.addr = -1;
+  if (l.addr >= 0 && s.size() > kAddrCol + 6 && s[kAddrCol + 6] != ' ' &&
+      !IsRelocationFlag(s[kAddrCol + 6]))
+    l.addr = -1;
   for (size_t p = kBytesCol; p + 1 < std::min(s.size(), kBytesEnd); p += 3) {
-    if (HexField(s, p, 2) < 0) break;
-    ++l.nbytes;
+    const long byte = HexField(s, p, 2);
+    if (byte < 0) break;
+    l.bytes.push_back(static_cast<unsigned char>(byte));
   }
   if (s.size() > kNumberCol) {
     std::string num = TrimLeft(s.substr(kNumberCol, 5));
@@ -171,16 +182,14 @@ void SourceMap::Finish() {
   starts_.erase(std::unique(starts_.begin(), starts_.end()), starts_.end());
 }
 
-SourceMap MapFromListing(const std::string& listing, const std::vector<std::string>& source,
-                         bool relocated) {
-  SourceMap m;
+std::vector<ListedCode> ReadListing(const std::string& listing,
+                                    const std::vector<std::string>& source, bool relocated) {
+  std::vector<ListedCode> code;
   std::map<std::string, bool> area_abs;  // attributes are given once, at an area's first use
   bool in_abs = false;                   // sdas starts in the relocatable area _CODE
   int current = 0;                       // the file's line that the code so far belongs to
   int last_own = 0;
-  bool last_was_code = false;            // continuation bytes extend the range before
-  std::vector<std::pair<int, unsigned>> labels;
-  std::map<int, unsigned> first_code;    // first code address of each line
+  bool last_was_code = false;            // continuation bytes extend the code before
 
   for (const std::string& raw : SplitLines(listing)) {
     ListingLine l = ParseListingLine(raw);
@@ -200,21 +209,37 @@ SourceMap MapFromListing(const std::string& listing, const std::vector<std::stri
       }
     }
     const bool usable = relocated || in_abs;
-    if (l.number == 0 && l.addr < 0 && l.nbytes > 0) {
+    if (l.number == 0 && l.addr < 0 && !l.bytes.empty()) {
       // Data that did not fit on the line before.
-      if (last_was_code && usable && !m.ranges_.empty()) m.ranges_.back().end += l.nbytes;
+      if (last_was_code && usable)
+        code.back().bytes.insert(code.back().bytes.end(), l.bytes.begin(), l.bytes.end());
       continue;
     }
     last_was_code = false;
     if (l.addr < 0 || current == 0 || !usable) continue;
     const unsigned addr = static_cast<unsigned>(l.addr);
-    if (l.nbytes > 0) {
-      m.ranges_.push_back({addr, addr + static_cast<unsigned>(l.nbytes), current});
-      first_code.emplace(current, addr);
+    if (!l.bytes.empty()) {
+      code.push_back({current, addr, std::move(l.bytes), std::move(l.text)});
       last_was_code = true;
     } else if (own && IsLabelOnly(l.text)) {
-      labels.emplace_back(l.number, addr);
+      code.push_back({l.number, addr, {}, std::move(l.text)});
     }
+  }
+  return code;
+}
+
+SourceMap MapFromListing(const std::string& listing, const std::vector<std::string>& source,
+                         bool relocated) {
+  SourceMap m;
+  std::vector<std::pair<int, unsigned>> labels;
+  std::map<int, unsigned> first_code;    // first code address of each line
+  for (const ListedCode& c : ReadListing(listing, source, relocated)) {
+    if (c.bytes.empty()) {
+      labels.emplace_back(c.line, c.addr);
+      continue;
+    }
+    m.ranges_.push_back({c.addr, c.addr + static_cast<unsigned>(c.bytes.size()), c.line});
+    first_code.emplace(c.line, c.addr);
   }
   for (const auto& fc : first_code) m.line_addrs_[fc.first].push_back(fc.second);
   m.Finish();
@@ -293,4 +318,23 @@ SourceMap MapFromCdb(const std::string& cdb, const std::string& source_name) {
   }
   m.Finish();
   return m;
+}
+
+ListingRow ReadListingRow(const std::string& line) {
+  ListingLine l = ParseListingLine(line);
+  return {l.addr, static_cast<int>(l.bytes.size()), l.number, l.text};
+}
+
+bool ReadAreaLine(const std::string& text, std::string* name, std::string* attrs) {
+  bool has_attrs = false, abs = false;
+  if (!ParseArea(text, name, &has_attrs, &abs)) return false;
+  attrs->clear();
+  if (has_attrs) {
+    std::string rest = TrimLeft(TrimLeft(text).substr(5));
+    const size_t open = rest.find('('), close = rest.find(')');
+    if (open != std::string::npos)
+      *attrs = Lower(rest.substr(open + 1, close == std::string::npos ? std::string::npos
+                                                                       : close - open - 1));
+  }
+  return true;
 }

@@ -39,13 +39,26 @@ class SourceMap {
   bool by_statement_ = false;
 };
 
-// From an sdas8051 listing written with -l (hexadecimal, as "-plosgff" gives it).
-// `source` holds the lines of the assembled file: a listing line counts as that file's
-// line only where its text matches, which tells the file's own lines from those of
-// included files and macro expansions (numbered from 1 again). Code of an include or a
-// macro belongs to the line that pulled it in. With `source` empty every line counts.
-// `relocated` is true for the linker's base.rst; in base.lst only absolute areas carry
-// final addresses, so code of relocatable areas is left out there.
+// One line of an sdas8051 listing with code at its final address (bytes that did not fit
+// on it added), or a label on a line of the assembled file's own.
+struct ListedCode {
+  int line = 0;                      // the line of the assembled file it belongs to
+  unsigned addr = 0;
+  std::vector<unsigned char> bytes;  // empty for a label
+  std::string text;                  // the source text the listing shows on that line
+};
+
+// The code of an sdas8051 listing written with -l (hexadecimal, as "-plosgff" gives it),
+// in the listing's order. `source` holds the lines of the assembled file: a listing line
+// counts as that file's line only where its text matches, which tells the file's own
+// lines from those of included files and macro expansions (numbered from 1 again). Code
+// of an include or a macro belongs to the line that pulled it in. With `source` empty
+// every line counts. `relocated` is true for the linker's base.rst; in base.lst only
+// absolute areas carry final addresses, so code of relocatable areas is left out there.
+std::vector<ListedCode> ReadListing(const std::string& listing,
+                                    const std::vector<std::string>& source, bool relocated);
+
+// The map of that code (see ReadListing).
 SourceMap MapFromListing(const std::string& listing, const std::vector<std::string>& source,
                          bool relocated);
 
@@ -57,3 +70,16 @@ SourceMap MapFromCdb(const std::string& cdb, const std::string& source_name);
 
 // The lines of a text without their line ends ("\n" or "\r\n").
 std::vector<std::string> SplitLines(const std::string& text);
+
+// One line of an sdas listing taken apart: the address column (-1: none), how many code
+// bytes it lists, the source line number (0: none) and the source text.
+struct ListingRow {
+  long addr = -1;
+  int nbytes = 0;
+  int number = 0;
+  std::string text;
+};
+ListingRow ReadListingRow(const std::string& line);
+// ".area NAME (ATTR,...)": the area's name and its attributes in lower case ("" when the
+// line gives none). False for any other line.
+bool ReadAreaLine(const std::string& text, std::string* name, std::string* attrs);

@@ -297,10 +297,16 @@ void debugmarks_cb(int pos, int nInserted, int nDeleted, int, const char* delete
   e->redraw();
 }
 
-void MyEdi::ShowPos(int pos) {
-  if (!buffer()) return;
+bool MyEdi::LineInView(int pos) const {
+  if (!buffer()) return false;
   int x = 0, y = 0;
-  if (position_to_xy(pos, &x, &y)) return;
+  const int h = mMaxsize > 0 ? mMaxsize : textsize();
+  return position_to_xy(buffer()->line_start(pos), &x, &y) && y >= text_area.y &&
+         y + h <= text_area.y + text_area.h;
+}
+
+void MyEdi::ShowPos(int pos) {
+  if (!buffer() || LineInView(pos)) return;
   const int line = buffer()->count_lines(0, pos) + 1;
   scroll(line > 3 ? line - 3 : 1, mHorizOffset);
 }

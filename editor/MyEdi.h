@@ -114,9 +114,11 @@ class MyEdi : public Fl_Text_Editor {
   // like bookmarks (debugmarks_cb); a position counts for the line that holds it.
   std::vector<int> vBreak;
   int iPcPos = -1;
-  // Scrolls the line holding `pos` into view, a few lines from the top when it was out
-  // of view; the cursor stays where it is.
+  // Scrolls the line holding `pos` into view, a few lines from the top when it was not
+  // whole in view; the cursor stays where it is.
   void ShowPos(int pos);
+  // The line holding `pos` is drawn whole inside the text area.
+  bool LineInView(int pos) const;
 
  private:
   int HandleKey(int event);

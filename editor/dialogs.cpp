@@ -1,6 +1,8 @@
 #include "editor/dialogs.h"
 
+#include <FL/Fl.H>
 #include <FL/Fl_Native_File_Chooser.H>
+#include <FL/Fl_Window.H>
 #include <FL/fl_ask.H>
 
 #include <cstdarg>
@@ -46,6 +48,11 @@ std::string& ChooserFolder() {
 
 FltkDialogs fltk_dialogs;
 DialogBackend* backend = &fltk_dialogs;
+void (*closed_hook)() = nullptr;
+
+void dlg_closed() {
+  if (closed_hook) closed_hook();
+}
 
 std::string vformat(const char* fmt, va_list ap) {
   va_list ap2;
@@ -72,6 +79,7 @@ void dlg_message(const char* fmt, ...) {
   std::string s = vformat(fmt, ap);
   va_end(ap);
   backend->message(s.c_str());
+  dlg_closed();
 }
 
 void dlg_alert(const char* fmt, ...) {
@@ -80,6 +88,7 @@ void dlg_alert(const char* fmt, ...) {
   std::string s = vformat(fmt, ap);
   va_end(ap);
   backend->alert(s.c_str());
+  dlg_closed();
 }
 
 int dlg_choice(const char* fmt, const char* b0, const char* b1, const char* b2, ...) {
@@ -87,20 +96,36 @@ int dlg_choice(const char* fmt, const char* b0, const char* b1, const char* b2, 
   va_start(ap, b2);
   std::string s = vformat(fmt, ap);
   va_end(ap);
-  return backend->choice(s.c_str(), b0, b1, b2);
+  const int r = backend->choice(s.c_str(), b0, b1, b2);
+  dlg_closed();
+  return r;
 }
 
 const char* dlg_input(const char* label, const char* deflt) {
-  return backend->input(label, deflt);
+  const char* r = backend->input(label, deflt);
+  dlg_closed();
+  return r;
 }
 
 int dlg_choose_file(const char* title, int type, std::string& path) {
   int r = backend->choose_file(title, type, path);
+  dlg_closed();
   if (r == 0) {
     size_t slash = path.rfind('/');
     if (slash != std::string::npos) ChooserFolder() = slash ? path.substr(0, slash) : "/";
   }
   return r;
+}
+
+void dlg_set_closed_hook(void (*hook)()) { closed_hook = hook; }
+
+void dlg_run_modal(Fl_Window* w, void (*shown)(void*), void* data) {
+  w->set_modal();
+  w->hotspot(w);
+  w->show();
+  if (shown) shown(data);
+  while (w->shown()) Fl::wait();
+  dlg_closed();
 }
 
 void dlg_set_chooser_folder(const std::string& folder) { ChooserFolder() = folder; }

@@ -33,6 +33,15 @@ int dlg_choice(const char* fmt, const char* b0, const char* b1, const char* b2, 
 const char* dlg_input(const char* label, const char* deflt);
 int dlg_choose_file(const char* title, int type, std::string& path);
 
+// Runs after every dialog and chooser has closed; the layer that owns the window sets it
+// to give the keyboard back to the active editor.
+void dlg_set_closed_hook(void (*hook)());
+// Shows a modal window of the program's own (the lists, "Ersetzen") over the main window
+// and waits until it is hidden; `shown` runs once it is up (to put the keyboard in it).
+// Ends like every dialog, with the hook above.
+class Fl_Window;
+void dlg_run_modal(Fl_Window* w, void (*shown)(void*) = nullptr, void* data = nullptr);
+
 // The folder the file chooser starts in; empty lets the chooser pick. Every file
 // chosen makes its folder the next start folder.
 void dlg_set_chooser_folder(const std::string& folder);

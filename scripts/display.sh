@@ -7,10 +7,11 @@ ensure_display() {
   [ -z "${DISPLAY:-}" ] || return 0
   # -displayfd lets Xvfb pick a free display number and tell it, so parallel runs
   # never fight over one; -noreset keeps it from resetting (and refusing connections
-  # for a moment) whenever its last client has gone.
+  # for a moment) whenever its last client has gone. The screen is larger than the
+  # largest window the tests open (2000 x 1300).
   local dfile
   dfile=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$dfile" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 2560x1600x24 -nolisten tcp -noreset 3>"$dfile" 2>/dev/null &
   xvfb_pid=$!
   for _ in $(seq 100); do [ -s "$dfile" ] && break; sleep 0.1; done
   if [ ! -s "$dfile" ]; then

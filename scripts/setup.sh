@@ -25,9 +25,10 @@ packages=(
   libgtest-dev libbenchmark-dev
   libx11-dev libxext-dev libxft-dev libxinerama-dev libxcursor-dev libxfixes-dev
   libxrender-dev libfontconfig-dev libpng-dev libjpeg-dev zlib1g-dev
-  sdcc sdcc-ucsim
+  sdcc sdcc-ucsim sdcc-doc
   xvfb xdotool x11-utils x11-apps libxtst-dev libxdamage-dev
   acl attr
+  fonts-dejavu-core
 )
 
 missing_packages() {

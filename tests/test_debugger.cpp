@@ -27,7 +27,7 @@ namespace {
 
 const std::string kData = std::string(QW_SOURCE_DIR) + "/tests/data/";
 
-void Key(int key, int state = 0) { ShortcutKey(key, state); }
+void Key(int key, int state = 0) { PressShortcut(key, state); }
 
 bool Until(const std::function<bool()>& done, double seconds = 30) { return PumpUntil(done, seconds); }
 

@@ -46,16 +46,20 @@ class Pane : public ::testing::Test {
     Fl_Surface_Device::pop_current();
     return std::unique_ptr<Fl_RGB_Image>(img);
   }
-  // Pixels of `colour` inside a box of the pane.
+  // Pixels of about `colour` inside a box of the pane. Text is antialiased, so the inside
+  // of a stroke comes near its colour without being exactly it; the tolerance keeps the
+  // background and the other colours out (black and red differ by 255 in red).
   int Ink(const std::unique_ptr<Fl_RGB_Image>& img, const Fl_Box* b, Fl_Color colour) {
     const uint32_t want = RGBOf(colour);
     const uchar* px = reinterpret_cast<const uchar*>(img->data()[0]);
     const int ld = img->ld() ? img->ld() : img->w() * img->d();
+    auto near = [](int a, int b) { return std::abs(a - b) <= 80; };
     int n = 0;
     for (int y = b->y() - pane->y(); y < b->y() - pane->y() + b->h(); ++y)
       for (int x = b->x() - pane->x(); x < b->x() - pane->x() + b->w(); ++x) {
         const uchar* p = px + y * ld + x * img->d();
-        if ((uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]) == want) ++n;
+        if (near(p[0], (want >> 16) & 0xFF) && near(p[1], (want >> 8) & 0xFF) && near(p[2], want & 0xFF))
+          ++n;
       }
     return n;
   }

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/layout.h"
+#include "app/msgpane.h"
 #include "commands/commands.h"
 #include "editor/linenumbers.h"
 #include "editor/MyEdi.h"
@@ -71,11 +73,12 @@ TEST(Editor, NewTabTakesPathLoadsFileAndIsNotModified) {
   EXPECT_EQ(tbs->value(), e);
   EXPECT_STREQ(e->label(), "blink.asm");
   EXPECT_EQ(e->labelcolor(), 24u);
-  // Geometry follows the window; courier 16 with a four-digit line number column.
-  EXPECT_EQ(e->x(), 30);
-  EXPECT_EQ(e->y(), 50);
-  EXPECT_EQ(e->w(), win_app->w() - 30);
-  EXPECT_EQ(e->h(), win_app->h() - 76);
+  // The editor fills its tab under the tab row; courier 16 with a four-digit line
+  // number column.
+  EXPECT_EQ(e->x(), tbs->x());
+  EXPECT_EQ(e->y(), tbs->y() + DocTabs::TabRowHeight());
+  EXPECT_EQ(e->w(), tbs->w());
+  EXPECT_EQ(e->y() + e->h(), tbs->y() + tbs->h());
   EXPECT_EQ(e->textfont(), 4);
   EXPECT_EQ(e->textsize(), 16);
   EXPECT_EQ(e->linenumber_width(), LineNumberWidthFor(e, 9999));
@@ -262,12 +265,20 @@ TEST(Tabs, GetFNameGivesDirectory) {
 
 TEST(Tabs, NewEditorTakesEnlargedWindowSize) {
   StartApp();
-  win_app->size(1000, 700);
+  const int w = win_app->w(), h = win_app->h();
+  win_app->size(w + 200, h + 100);
   Pump();
   TempDir tmp;
   MyEdi* e = OpenTab(tmp / "x.asm", "");
-  EXPECT_EQ(e->w(), 970);
-  EXPECT_EQ(e->h(), 624);
+  // All the new room, in both directions, and no more: the message pane keeps its height.
+  EXPECT_EQ(e->w(), tbs->w());
+  EXPECT_EQ(e->y() + e->h(), tbs->y() + tbs->h());
+  EXPECT_EQ(e->y() + e->h(), msgpane->y());
+  EXPECT_EQ(msgpane->h(), WorkArea::Defaults().message_h);
+  win_app->size(w, h);
+  Pump();
+  EXPECT_EQ(e->h(), tbs->h() - DocTabs::TabRowHeight());
+  EXPECT_EQ(e->y() + e->h(), msgpane->y());
 }
 
 TEST(Editor, LineOverLongLimitWrapsTheDocument) {

@@ -36,7 +36,7 @@ namespace {
 // A tiny image that passes the Intel-HEX check: "ljmp 0x0030".
 const char kImage[] = ":03000000020030CB\n:00000001FF\n";
 
-void Key(int key, int state = 0) { ShortcutKey(key, state); }
+void Key(int key, int state = 0) { PressShortcut(key, state); }
 
 // Turns of the event loop.
 int turns = 0;

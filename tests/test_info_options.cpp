@@ -50,6 +50,7 @@ TEST(InfoOptions, VersionAndHelpEndAtOnceWithoutADisplay) {
   } cases[] = {
       {"--version", false},
       {"--help", true},
+      {"-h", true},
       // A toolkit option before it changes nothing: no display is opened, not even one named.
       {"-display nowhere:7 --version", false},
       {"-geometry 300x200+0+0 --help", true},

@@ -1,6 +1,5 @@
 // The widget tree that start-up builds, and the window's refusal to be closed.
 #include <FL/Fl.H>
-#include <FL/Fl_Tile.H>
 #include <FL/Fl_Pack.H>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,6 +9,10 @@
 
 #include "app/EdiTbar.h"
 #include "app/app.h"
+#include "app/debug_ui.h"
+#include "app/debugpane.h"
+#include "app/layout.h"
+#include "app/msgpane.h"
 #include "app/menu.h"
 #include "support/gui.h"
 
@@ -27,16 +30,19 @@ struct Geometry {
 TEST(MainWindow, WidgetTreeAfterStartUp) {
   // The first case of the binary: the window it builds is the one StartApp() shows later.
   BuildMainWindow();
+  // Built at its smallest size (start-up then gives it its kept or first size): menu
+  // bar, tool bar and status bar around the work area, the message pane under the tabs.
+  ASSERT_EQ(win_app->w(), kWindowMinW);
+  ASSERT_EQ(win_app->h(), kWindowMinH);
+  const int W = kWindowMinW, H = kWindowMinH, pane = 160;
   const Geometry rows[] = {
-      {"menu bar", mmenu, 0, 0, 940, 25, nullptr},
-      {"tool-bar frame", etb->parent(), 0, 25, 33, 532, nullptr},
-      {"tool bar", etb, 0, 25, 33, 532, nullptr},
-      {"tabs and pane", work_tile, 33, 33, 757, 532, nullptr},
-      {"tab group", tbs, 33, 33, 757, 372, nullptr},
-      {"message pane", bottom_area, 33, 405, 757, 160, nullptr},
-      {"status bar", StatusGrp, 30, 565, 760, 28, nullptr},
-      {"line field", foZeile, 82, 569, 100, 20, "Zeile:"},
-      {"column field", foSpalte, 249, 569, 100, 20, "Spalte:"},
+      {"menu bar", mmenu, 0, 0, W, 25, nullptr},
+      {"tool-bar frame", etb->parent(), 0, 25, 33, H - 25 - 28, nullptr},
+      {"tool bar", etb, 0, 25, 33, H - 25 - 28, nullptr},
+      {"work area", work_area, 33, 25, W - 33, H - 25 - 28, nullptr},
+      {"tab group", tbs, 33, 25, W - 33, H - 25 - 28 - pane, nullptr},
+      {"message pane", msgpane, 33, H - 28 - pane, W - 33, pane, nullptr},
+      {"status bar", StatusGrp, 0, H - 28, W, 28, nullptr},
   };
   for (const Geometry& g : rows) {
     SCOPED_TRACE(g.name);
@@ -48,20 +54,30 @@ TEST(MainWindow, WidgetTreeAfterStartUp) {
     if (g.label) EXPECT_STREQ(g.w->label(), g.label);
     else EXPECT_EQ(g.w->label(), nullptr);
   }
-  EXPECT_EQ(win_app->w(), 792);
-  EXPECT_EQ(win_app->h(), 593);
+  EXPECT_STREQ(foZeile->label(), "Zeile:");
+  EXPECT_STREQ(foSpalte->label(), "Spalte:");
+  EXPECT_LT(foZeile->x() + foZeile->w(), foSpalte->x());
   EXPECT_STREQ(win_app->label(), "Quarzwerk - ");
   EXPECT_EQ(win_app->labelsize(), 18);
-  EXPECT_EQ(win_app->resizable(), work_tile);
 
-  // Parents, in creation order.
-  ASSERT_EQ(win_app->children(), 4);
-  EXPECT_EQ(win_app->child(0), mmenu);
-  EXPECT_EQ(win_app->child(1), etb->parent());
-  EXPECT_EQ(win_app->child(2), work_tile);
-  EXPECT_EQ(win_app->child(3), StatusGrp);
-  EXPECT_EQ(tbs->parent(), work_tile);
-  EXPECT_EQ(bottom_area->parent(), work_tile);
+  // Parents: the window holds one column; the work area the tabs and the message pane,
+  // the debug pane only while it shows.
+  ASSERT_EQ(win_app->children(), 1);
+  Fl_Group* root = win_app->child(0)->as_group();
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(win_app->resizable(), root);
+  ASSERT_EQ(root->children(), 3);
+  EXPECT_EQ(root->child(0), mmenu);
+  EXPECT_EQ(root->child(2), StatusGrp);
+  EXPECT_EQ(etb->parent()->parent(), root->child(1));
+  EXPECT_EQ(work_area->parent(), root->child(1));
+  ASSERT_EQ(work_area->children(), 2);
+  EXPECT_EQ(work_area->child(0), tbs);
+  EXPECT_EQ(work_area->child(1), msgpane);
+  EXPECT_TRUE(MessagePaneShown());
+  ASSERT_NE(TheDebugPane(), nullptr);
+  EXPECT_EQ(TheDebugPane()->parent(), nullptr);
+  EXPECT_FALSE(TheDebugPane()->visible());
   EXPECT_EQ(foZeile->parent(), StatusGrp);
   EXPECT_EQ(foSpalte->parent(), StatusGrp);
 
@@ -83,12 +99,13 @@ TEST(MainWindow, WidgetTreeAfterStartUp) {
   EXPECT_EQ(etb->when(), FL_WHEN_RELEASE);
   EXPECT_EQ(etb->align(), FL_ALIGN_CENTER);
 
+  // A smallest size, and no largest: the window may fill any screen.
   int minw, minh, maxw, maxh, dw, dh, aspect;
   win_app->get_size_range(&minw, &minh, &maxw, &maxh, &dw, &dh, &aspect);
-  EXPECT_EQ(minw, 800);
-  EXPECT_EQ(minh, 600);
-  EXPECT_EQ(maxw, 1600);
-  EXPECT_EQ(maxh, 1200);
+  EXPECT_EQ(minw, kWindowMinW);
+  EXPECT_EQ(minh, kWindowMinH);
+  EXPECT_EQ(maxw, 0);
+  EXPECT_EQ(maxh, 0);
   EXPECT_EQ(dw, 0);
   EXPECT_EQ(dh, 0);
   EXPECT_EQ(aspect, 0);

@@ -135,11 +135,7 @@ TEST(Menu, ShortcutsReachOnlyActiveVisibleItems) {
 TEST(Menu, CtrlFInWindowOpensSearchDialogOnce) {
   StartApp();
   FakeDialogs dialogs;
-  Fl::e_state = FL_CTRL;
-  Fl::e_keysym = 'f';
-  Fl::e_text = const_cast<char*>("");
-  Fl::e_length = 0;
-  Fl::handle(FL_SHORTCUT, win_app);
+  PressShortcut('f', FL_CTRL);
   ASSERT_EQ(dialogs.Texts("input").size(), 1u);
   EXPECT_EQ(dialogs.Texts("input")[0], "Search String:");
 }

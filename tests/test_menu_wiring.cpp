@@ -21,15 +21,6 @@
 
 namespace {
 
-// A key press as the main window gets it when no widget takes it.
-void Shortcut(int state, int key) {
-  Fl::e_state = state;
-  Fl::e_keysym = key;
-  Fl::e_text = const_cast<char*>("");
-  Fl::e_length = 0;
-  Fl::handle(FL_SHORTCUT, win_app);
-}
-
 // Chooses the menu item at `path` the way the menu bar does: a toggle item is flipped
 // before its handler runs.
 void Pick(const char* path) {
@@ -77,7 +68,6 @@ class Wired : public ::testing::Test {
     StartApp();
     // The recent list of an earlier case in this process goes; this case's folder is empty.
     LoadRecentMenu();
-    InstallFindNextKey();
   }
   void TearDown() override {
     KeepSettings(false);
@@ -128,7 +118,7 @@ TEST_F(Wired, CtrlGGoesToALineAndRefusesWords) {
     dialogs.shown.clear();
     const int before = LineOf(e);
     dialogs.inputs.push_back(c.answer);
-    Shortcut(FL_CTRL, 'g');
+    PressShortcut('g', FL_CTRL);
     ASSERT_EQ(dialogs.Texts("input"), std::vector<std::string>{"Zu Zeile:"});
     if (c.line) {
       EXPECT_EQ(LineOf(e), c.line);
@@ -154,7 +144,7 @@ TEST_F(Wired, CtrlHReplacesAllAsOneUndoStepAndF3FindsNext) {
     d->Press(REPLACE_ALL);
     return true;
   });
-  Shortcut(FL_CTRL, 'h');
+  PressShortcut('h', FL_CTRL);
   EXPECT_EQ(Text(), "mov a,r6\nMOV r6,a\nnop\nmov r6,a\n");
   EXPECT_EQ(dialogs.Texts("message"), std::vector<std::string>{"3 Stellen ersetzt"});
   e->buffer()->undo();
@@ -163,11 +153,11 @@ TEST_F(Wired, CtrlHReplacesAllAsOneUndoStepAndF3FindsNext) {
   // F3 repeats the last search without asking, from the cursor on.
   strcpy(suchtext, "MOV");
   e->insert_position(0);
-  Shortcut(0, FL_F + 3);
+  PressShortcut(FL_F + 3);
   int s = 0, t = 0;
   ASSERT_TRUE(e->buffer()->selection_position(&s, &t));
   EXPECT_EQ(s, 0);
-  Shortcut(0, FL_F + 3);
+  PressShortcut(FL_F + 3);
   ASSERT_TRUE(e->buffer()->selection_position(&s, &t));
   EXPECT_EQ(s, 9);
   EXPECT_TRUE(dialogs.Texts("input").empty()) << "F3 asked for the search text";

@@ -22,10 +22,6 @@ namespace {
 const std::string kData = std::string(QW_SOURCE_DIR) + "/tests/data/";
 using Why = SimSession::Why;
 
-bool RunIn(const std::string& dir, const std::string& line) {
-  return system(("cd " + ShellQuote(dir) + " && " + line + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 class Sim : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -17,10 +17,6 @@ namespace {
 
 const std::string kData = std::string(QW_SOURCE_DIR) + "/tests/data/";
 
-bool RunIn(const std::string& dir, const std::string& line) {
-  return system(("cd " + ShellQuote(dir) + " && " + line + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 // Copies fixtures into `dir`.
 void Copy(const std::string& dir, const std::vector<std::string>& names) {
   for (const std::string& n : names) WriteFile(dir + "/" + n, ReadFile(kData + n));

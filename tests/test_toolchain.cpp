@@ -17,7 +17,6 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
-#include <FL/Fl_Tile.H>
 #include <FL/Fl_Text_Buffer.H>
 
 #include <chrono>

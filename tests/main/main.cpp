@@ -1,7 +1,9 @@
 // main() of every test binary: GoogleTest, plus a reset of the program's state after
 // each case, so that a binary passes with all its cases in one process as well as with
-// one process per case.
+// one process per case. Every test renders with the fonts of fonts.conf alone.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "support/harness.h"
 
@@ -14,6 +16,8 @@ class ResetAfterEachCase : public testing::EmptyTestEventListener {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything opens a font; the programs the tests start inherit it.
+  setenv("FONTCONFIG_FILE", QW_FONTS_CONF, 1);
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new ResetAfterEachCase);
   return RUN_ALL_TESTS();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "core/cmdline.h"
 #include "editor/MyEdi.h"
 #include "support/fake_dialogs.h"
 #include "support/harness.h"
@@ -36,6 +37,14 @@ void StartApp() {
   win_app->show(1, argv);
   RememberStartState();
   Pump(0.2);
+}
+
+void PressShortcut(int key, int state) {
+  Fl::e_state = state;
+  Fl::e_keysym = key;
+  Fl::e_text = const_cast<char*>("");
+  Fl::e_length = 0;
+  Fl::handle(FL_SHORTCUT, win_app);
 }
 
 void Pump(double seconds) {
@@ -89,6 +98,10 @@ std::string ReadFile(const std::string& path) {
 
 bool FileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
+bool RunIn(const std::string& dir, const std::string& line) {
+  return system(("cd " + ShellQuote(dir) + " && " + line + " >/dev/null 2>&1").c_str()) == 0;
+}
+
 MyEdi* OpenTab(const std::string& path) {
   // Answers the chooser of "&Oeffnen..." with `path`, the way a user opens a file;
   // whatever else the command shows goes to the backend of the test, if it has one.
@@ -122,14 +135,6 @@ std::string SelectedText(Fl_Text_Buffer* b) {
 std::string Text() { return BufText(txtbuf); }
 
 std::string Styles() { return BufText(stlbuf); }
-
-void ShortcutKey(int key, int state) {
-  Fl::e_state = state;
-  Fl::e_keysym = key;
-  Fl::e_text = const_cast<char*>("");
-  Fl::e_length = 0;
-  Fl::handle(FL_SHORTCUT, win_app);
-}
 
 FileSizeLimit::FileSizeLimit(rlim_t bytes) {
   getrlimit(RLIMIT_FSIZE, &old_);

@@ -10,6 +10,9 @@ class MyEdi;
 // Builds the main window and shows it, as start-up does; the window is built once per
 // process, a later call resets the program to its start-up state (ResetApp()).
 void StartApp();
+// A key as the main window gets it when no widget takes it: the menu bar's shortcuts
+// first, then the window's own keys (F3, F8, the debugger's).
+void PressShortcut(int key, int state = 0);
 // Lets the toolkit process pending events and redraws (a few rounds).
 void Pump(double seconds = 0.05);
 // Lets the toolkit process events until `done` holds or `seconds` have passed; returns
@@ -31,6 +34,8 @@ class TempDir {
 void WriteFile(const std::string& path, const std::string& content);
 std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
+// Runs a shell command line in `dir`, its output discarded; true when it succeeded.
+bool RunIn(const std::string& dir, const std::string& line);
 
 // Opens `path` through "&Oeffnen..." with the chooser answered; null when it is refused.
 MyEdi* OpenTab(const std::string& path);
@@ -46,10 +51,6 @@ std::string Styles();
 
 // What a shell command writes on its standard output.
 std::string ShellOutput(const std::string& command);
-
-// A key as the main window gets it when no widget takes it: the menu bar first, then the
-// program's own handlers.
-void ShortcutKey(int key, int state = 0);
 
 // Limits the size of files this process writes, for as long as the object lives. The
 // test leaves SIGXFSZ alone: the program itself must turn the signal into a failed

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
+#include "app/debug_ui.h"
+#include "app/layout.h"
 #include "commands/documents.h"
 #include "commands/replace_dialog.h"
 #include "core/tokenizer.h"
@@ -75,5 +78,9 @@ void ResetApp() {
   Fl::focus(nullptr);
   if (start_w > 0 && (win_app->w() != start_w || win_app->h() != start_h))
     win_app->size(start_w, start_h);
+  // The panes as start-up leaves them: the message pane at its first height, no debug pane.
+  ShowDebugPane(false);
+  if (work_area) work_area->SetSizes(WorkArea::Defaults());
+  ShowMessagePane(true);
   if (!win_app->shown()) win_app->show();
 }

@@ -8,6 +8,6 @@ void RememberStartState();
 // Closes every document without asking, hides every window but the main window and
 // resets the globals the program keeps (active document, start directory, title,
 // search and replacement text, comment state of the tokenizer, status fields, the
-// window's size). Also returns to the working directory the process started in.
+// window's size and its panes). Also returns to the working directory the process started in.
 // Harmless before StartApp().
 void ResetApp();

@@ -60,3 +60,39 @@ S51Run RunInS51(const std::string& hex, int sfr, int bit, int bursts) {
   }
   return r;
 }
+
+std::vector<std::string> S51Replies(const std::string& hex, const std::vector<std::string>& commands,
+                                    std::string* output) {
+  TempDir work("qw-s51");
+  WriteFile(work / "image.hex", ReadFile(hex));
+  // After each command a marker whose answer is its own number ends that command's answer.
+  std::ostringstream cmds;
+  cmds << "file \"image.hex\"\n";
+  for (size_t i = 0; i < commands.size(); ++i)
+    cmds << commands[i] << "\nexpression " << 900000 + i << '\n';
+  cmds << "quit\n";
+  WriteFile(work / "cmds.txt", cmds.str());
+  {
+    Child s51({"s51", "-b", "-t", "C52", "-C", "cmds.txt"},
+              Child::Options{work.path(), "/dev/null", work / "out.txt", {}});
+    s51.Wait(60);
+  }
+  const std::string out = ReadFile(work / "out.txt");
+  if (output) *output = out;
+  std::vector<std::string> replies(commands.size());
+  std::istringstream in(out);
+  std::string l;
+  size_t i = 0;
+  bool inside = false;
+  while (i < commands.size() && std::getline(in, l)) {
+    if (!inside) {
+      inside = l == commands[i];
+    } else if (l == "expression " + std::to_string(900000 + i)) {
+      inside = false;
+      ++i;
+    } else {
+      replies[i] += l + "\n";
+    }
+  }
+  return replies;
+}

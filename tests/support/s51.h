@@ -18,3 +18,9 @@ struct S51Run {
 // so that no loop period can hide a change), sampling bit `bit` of the SFR at `sfr`
 // after each burst. Port P1 is SFR 0x90.
 S51Run RunInS51(const std::string& hex, int sfr = 0x90, int bit = 0, int bursts = 3000);
+
+// Loads `hex` into a fresh s51 (an 8052, "-t C52") and runs `commands` one after the
+// other; returns each one's answer without the echoed command line (empty where s51 gave
+// none). `output` gets everything s51 printed, for failure messages.
+std::vector<std::string> S51Replies(const std::string& hex, const std::vector<std::string>& commands,
+                                    std::string* output = nullptr);

@@ -1,0 +1,1 @@
+void led_set(unsigned char v);

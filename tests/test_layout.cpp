@@ -1,0 +1,397 @@
+// The main window's layout over a matrix of states (message pane shown or hidden, debug
+// pane shown or hidden, line numbers on or off, the window at its smallest, its first
+// size and 2000 x 1300, and after dragging the borders): every visible widget lies inside
+// its parent and the window, siblings do not overlap (tabs aside), the editor ends where
+// the panes begin, and after Ctrl+G to the last line, F8 and a debugger stop the cursor's
+// line is drawn whole inside the editor, which has the keyboard. Also what is kept
+// between runs, and where the keyboard goes after dialogs and panes.
+#include <FL/Fl.H>
+#include <FL/Fl_Pack.H>
+#include <FL/Fl_Scroll.H>
+#include <FL/Fl_Tabs.H>
+#include <FL/fl_draw.H>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "app/EdiTbar.h"
+#include "app/app.h"
+#include "app/debug_ui.h"
+#include "app/debugpane.h"
+#include "app/layout.h"
+#include "app/msgpane.h"
+#include "commands/commands.h"
+#include "commands/debugger.h"
+#include "commands/settings.h"
+#include "commands/tool_commands.h"
+#include "editor/MyEdi.h"
+#include "support/fake_dialogs.h"
+#include "support/gui.h"
+
+namespace {
+
+const std::string kData = std::string(QW_SOURCE_DIR) + "/tests/data/";
+
+std::string Name(const Fl_Widget* w) {
+  std::string n = typeid(*w).name();
+  if (w->label() && *w->label()) n += " \"" + std::string(w->label()) + "\"";
+  return n + " " + std::to_string(w->x()) + "," + std::to_string(w->y()) + " " +
+         std::to_string(w->w()) + "x" + std::to_string(w->h());
+}
+
+bool Inside(const Fl_Widget* c, int x, int y, int w, int h) {
+  return c->x() >= x && c->y() >= y && c->x() + c->w() <= x + w && c->y() + c->h() <= y + h;
+}
+
+bool Overlap(const Fl_Widget* a, const Fl_Widget* b) {
+  return a->x() < b->x() + b->w() && b->x() < a->x() + a->w() && a->y() < b->y() + b->h() &&
+         b->y() < a->y() + a->h();
+}
+
+// Every visible widget under `g` inside its parent and the window; visible siblings apart
+// (the tabs' editors lie on each other, and a scroll's content runs under its scroll
+// bars and past its edges, which it clips).
+void CheckTree(const Fl_Group* g, std::vector<std::string>& out) {
+  const bool scroll = dynamic_cast<const Fl_Scroll*>(g) != nullptr;
+  const bool tabs = dynamic_cast<const Fl_Tabs*>(g) != nullptr;
+  // Children of a window have the window's coordinates.
+  const int gx = g->as_window() ? 0 : g->x(), gy = g->as_window() ? 0 : g->y();
+  std::vector<const Fl_Widget*> shown;
+  for (int i = 0; i < g->children(); ++i) {
+    const Fl_Widget* c = g->child(i);
+    if (!c->visible()) continue;
+    shown.push_back(c);
+    const bool content = scroll && !dynamic_cast<const Fl_Scrollbar*>(c);
+    if (!content && !Inside(c, gx, gy, g->w(), g->h()))
+      out.push_back(Name(c) + " outside its parent " + Name(g));
+    if (!content && !Inside(c, 0, 0, win_app->w(), win_app->h()))
+      out.push_back(Name(c) + " outside the window");
+    if (c->as_group()) CheckTree(c->as_group(), out);
+  }
+  if (tabs || scroll) return;
+  for (size_t i = 0; i < shown.size(); ++i)
+    for (size_t j = i + 1; j < shown.size(); ++j)
+      if (Overlap(shown[i], shown[j])) out.push_back(Name(shown[i]) + " overlaps " + Name(shown[j]));
+}
+
+// The tabs, the editor and the panes meet edge to edge.
+void CheckWorkArea(std::vector<std::string>& out) {
+  auto want = [&](const char* what, int got, int expected) {
+    if (got != expected)
+      out.push_back(std::string(what) + ": " + std::to_string(got) + ", not " + std::to_string(expected));
+  };
+  const bool message = MessagePaneShown();
+  DebugPane* debug = TheDebugPane();
+  const bool debugging = debug && debug->parent() == work_area;
+  want("editor's bottom at the tabs' bottom", ae->y() + ae->h(), tbs->y() + tbs->h());
+  want("editor's right at the tabs' right", ae->x() + ae->w(), tbs->x() + tbs->w());
+  want("tabs' bottom", tbs->y() + tbs->h(), message ? msgpane->y() : work_area->y() + work_area->h());
+  want("tabs' right", tbs->x() + tbs->w(), debugging ? debug->x() : work_area->x() + work_area->w());
+  if (message) want("message pane's right", msgpane->x() + msgpane->w(), tbs->x() + tbs->w());
+  if (debugging) want("debug pane's bottom", debug->y() + debug->h(), work_area->y() + work_area->h());
+  // The tab row holds a whole label.
+  fl_font(ae->labelfont(), ae->labelsize());
+  if (ae->y() - tbs->y() < fl_height() + 4) out.push_back("tab row too low for its label");
+}
+
+void Key(int key, int state = 0) {
+  PressShortcut(key, state);
+  Pump(0.02);
+}
+
+// The cursor's line is drawn whole in the editor, and the editor has the keyboard.
+void CheckCursor(const char* after, std::vector<std::string>& out) {
+  if (!ae->LineInView(ae->insert_position())) out.push_back(std::string("after ") + after + ": cursor line not in view");
+  if (Fl::focus() != ae) out.push_back(std::string("after ") + after + ": the editor lost the keyboard");
+}
+
+// Drags the border at (x, y) by (dx, dy) as the mouse does.
+void Drag(int x, int y, int dx, int dy) {
+  Fl::e_x = x;
+  Fl::e_y = y;
+  Fl::e_state = FL_BUTTON1;
+  Fl::e_keysym = FL_Button + FL_LEFT_MOUSE;
+  work_area->handle(FL_PUSH);
+  for (int step = 1; step <= 4; ++step) {
+    Fl::e_x = x + dx * step / 4;
+    Fl::e_y = y + dy * step / 4;
+    work_area->handle(FL_DRAG);
+  }
+  Fl::e_state = 0;
+  work_area->handle(FL_RELEASE);
+  Pump(0.05);
+}
+
+std::string Lines(int n) {
+  std::string s;
+  for (int i = 1; i <= n; ++i) s += "\tmov a,#" + std::to_string(i % 256) + " ; Zeile " + std::to_string(i) + "\n";
+  return s;
+}
+
+class Layout : public ::testing::Test {
+ protected:
+  void SetUp() override { StartApp(); }
+  // The window's first size on this screen.
+  static Rect FirstSize() {
+    int X, Y, W, H;
+    Fl::screen_work_area(X, Y, W, H);
+    return FirstWindowPlace({X, Y, W, H}, kWindowMinW, kWindowMinH);
+  }
+  void Size(int w, int h) {
+    win_app->size(w, h);
+    Pump(0.1);
+  }
+  // Problems of the window as it is, named after `state`.
+  std::string Problems(const std::string& state) {
+    std::vector<std::string> out;
+    CheckTree(win_app, out);
+    CheckWorkArea(out);
+    std::string all;
+    for (const std::string& p : out) all += state + ": " + p + "\n";
+    return all;
+  }
+  TempDir tmp{"qw-layout"};
+};
+
+}  // namespace
+
+TEST_F(Layout, EveryStateFitsTogether) {
+  const int kLines = 300;
+  MyEdi* e = OpenTab(tmp / "f.asm", Lines(kLines));
+  ASSERT_NE(e, nullptr);
+  // A place near the end for F8.
+  msgpane->Begin("Make", tmp.path());
+  msgpane->Line(RunStream::Err, "f.asm:" + std::to_string(kLines - 1) + ": error 1: so nicht");
+  msgpane->Flush();
+  const Rect first = FirstSize();
+  struct WindowSize {
+    const char* name;
+    int w, h;
+  } sizes[] = {{"smallest", kWindowMinW, kWindowMinH}, {"first", first.w, first.h}, {"large", 2000, 1300}};
+  ASSERT_GE(Fl::w(), 2000) << "the test screen must hold the large window";
+  ASSERT_GE(Fl::h(), 1300) << "the test screen must hold the large window";
+  std::string problems;
+  for (const WindowSize& size : sizes)
+    for (int message = 0; message < 2; ++message)
+      for (int debug = 0; debug < 2; ++debug)
+        for (int numbers = 0; numbers < 2; ++numbers) {
+          const std::string state = std::string(size.name) + (message ? ", messages" : "") +
+                                    (debug ? ", debug pane" : "") + (numbers ? ", line numbers" : "");
+          Size(size.w, size.h);
+          ShowMessagePane(message);
+          ShowDebugPane(debug);
+          SetLineNumbersMark(numbers);
+          cb_Zeilennummern(nullptr, nullptr);
+          Pump(0.05);
+          problems += Problems(state);
+
+          std::vector<std::string> cursor;
+          e->insert_position(0);
+          e->show_insert_position();
+          FakeDialogs dialogs;
+          dialogs.inputs.push_back("999999");  // past the end: the last line
+          Key('g', FL_CTRL);
+          CheckCursor("Ctrl+G", cursor);
+          e->insert_position(0);
+          e->show_insert_position();
+          Key(FL_F + 8);
+          CheckCursor("F8", cursor);
+          if (e->LineOf(e->insert_position()) != kLines - 1) cursor.push_back("F8 went elsewhere");
+          for (const std::string& c : cursor) problems += state + ": " + c + "\n";
+        }
+  EXPECT_EQ(problems, "");
+}
+
+TEST_F(Layout, BordersDraggedKeepTheirPlaceAndTheEditorTakesNewHeight) {
+  ASSERT_NE(OpenTab(tmp / "f.asm", Lines(100)), nullptr);
+  Size(kWindowMinW + 200, kWindowMinH + 100);
+  ShowDebugPane(true);
+  Pump(0.05);
+  const int pane_h = msgpane->h(), debug_w = TheDebugPane()->w();
+  // The border above the message pane 80 pixels up, the one left of the debug pane 60
+  // pixels left.
+  Drag(msgpane->x() + 50, msgpane->y(), 0, -80);
+  EXPECT_EQ(msgpane->h(), pane_h + 80);
+  Drag(TheDebugPane()->x(), TheDebugPane()->y() + 50, -60, 0);
+  EXPECT_EQ(TheDebugPane()->w(), debug_w + 60);
+  EXPECT_EQ(Problems("after the drags"), "");
+
+  // More height goes to the editor; the panes keep what was dragged, also after they
+  // were hidden and shown again.
+  const int tabs_h = tbs->h();
+  Size(kWindowMinW + 400, kWindowMinH + 300);
+  EXPECT_EQ(tbs->h(), tabs_h + 200);
+  EXPECT_EQ(msgpane->h(), pane_h + 80);
+  EXPECT_EQ(TheDebugPane()->w(), debug_w + 60);
+  ShowMessagePane(false);
+  ShowDebugPane(false);
+  EXPECT_EQ(Problems("panes hidden"), "");
+  ShowDebugPane(true);
+  ShowMessagePane(true);
+  EXPECT_EQ(msgpane->h(), pane_h + 80);
+  EXPECT_EQ(TheDebugPane()->w(), debug_w + 60);
+  // At the smallest size the tabs keep their minimum and the pane gives way.
+  Size(kWindowMinW, kWindowMinH);
+  EXPECT_GE(tbs->h(), work_area->Minimum().tabs_h);
+  EXPECT_EQ(Problems("smallest after the drags"), "");
+  // Back to a larger window, the pane has its dragged height again.
+  Size(kWindowMinW + 400, kWindowMinH + 300);
+  EXPECT_EQ(msgpane->h(), pane_h + 80);
+}
+
+TEST_F(Layout, DebugPaneScrollsItsValuesAndShowsWholeFlags) {
+  Size(kWindowMinW, kWindowMinH);
+  ASSERT_NE(OpenTab(tmp / "f.asm", Lines(10)), nullptr);
+  ShowDebugPane(true);
+  DebugPane* p = TheDebugPane();
+  CpuState s;
+  s.psw = 0xFF;
+  p->Show(s);
+  Pump(0.05);
+  EXPECT_EQ(Problems("debug pane"), "");
+  // In a low window the values do not fit: the sheet scrolls.
+  Fl_Scroll* values = p->Values();
+  EXPECT_TRUE(values->scrollbar.visible()) << "the values of a 600-pixel window need a scroll bar";
+  // Every flag's text fits its box.
+  for (int i = 0; i < 8; ++i) {
+    const Fl_Box* f = p->Flag(i);
+    fl_font(f->labelfont(), f->labelsize());
+    EXPECT_LE(fl_width(f->label()), f->w()) << f->label();
+  }
+  // Buttons and message stay inside the pane, with room for two lines of message.
+  for (int b = 0; b < DebugPane::kButtonCount; ++b)
+    EXPECT_TRUE(Inside(p->button(static_cast<DebugPane::Button>(b)), p->x(), p->y(), p->w(), p->h()));
+  EXPECT_GE(p->Message()->h(), 2 * fl_height(FL_HELVETICA, p->Message()->labelsize()));
+  // Hiding the message pane leaves the debug pane whole and where it was.
+  const int x = p->x();
+  ShowMessagePane(false);
+  EXPECT_EQ(p->x(), x);
+  EXPECT_EQ(p->y() + p->h(), work_area->y() + work_area->h());
+  EXPECT_EQ(Problems("message pane hidden while debugging"), "");
+}
+
+TEST_F(Layout, DebuggerStopShowsThePcLineAndGivesTheEditorTheKeyboard) {
+  // The fixture's program after 150 lines of comment: its lines lie far below the view.
+  const int kShift = 150;
+  std::string text;
+  for (int i = 0; i < kShift; ++i) text += "; Vorspann\n";
+  text += ReadFile(kData + "dbg_map.asm");
+  WriteFile(tmp / "dbg_map.inc", ReadFile(kData + "dbg_map.inc"));
+  MyEdi* e = OpenTab(tmp / "dbg_map.asm", text);
+  ASSERT_NE(e, nullptr);
+  Size(kWindowMinW, kWindowMinH);
+  cb_Uebersetzen(nullptr, nullptr);
+  ASSERT_TRUE(PumpUntil([] { return !ToolRunning(); }, 120));
+  ASSERT_TRUE(FileExists(tmp / "dbg_map.ihx")) << ReadFile(tmp / "dbg_map.log");
+  e->insert_position(0);
+  e->show_insert_position();
+  FakeDialogs dialogs;
+  Key(FL_F + 5);
+  ASSERT_TRUE(DebugActive());
+  ASSERT_TRUE(PumpUntil([&] { return DebugPcLine(e) == kShift + 4; }, 30));
+  Pump(0.05);
+  std::vector<std::string> out;
+  CheckCursor("the first stop", out);
+  if (!e->LineInView(e->iPcPos)) out.push_back("the first stop: PC line not in view");
+  // A step with the message pane hidden, from the keyboard and from the pane's button.
+  ShowMessagePane(false);
+  Key(FL_F + 11);
+  EXPECT_TRUE(PumpUntil([&] { return DebugPcLine(e) == kShift + 12; }, 30));
+  CheckCursor("F11", out);
+  TheDebugPane()->button(DebugPane::kStep)->do_callback();
+  EXPECT_TRUE(PumpUntil([&] { return DebugPcLine(e) == kShift + 13; }, 30));
+  CheckCursor("Schritt", out);
+  std::string all;
+  for (const std::string& p : out) all += p + "\n";
+  EXPECT_EQ(all, "");
+  EXPECT_EQ(Problems("debugging"), "");
+  DebugQuit();
+  PumpUntil([] { return !DebugActive(); }, 10);
+}
+
+TEST_F(Layout, KeyboardGoesBackToTheEditor) {
+  MyEdi* e = OpenTab(tmp / "f.asm", Lines(50));
+  ASSERT_NE(e, nullptr);
+  Pump();
+  // No button of the window and not the tab strip takes the keyboard from the editor.
+  std::vector<Fl_Widget*> never = {tbs, msgpane->StopButton()};
+  for (int i = 0; i < etb->children(); ++i) never.push_back(etb->child(i));
+  for (int b = 0; b < DebugPane::kButtonCount; ++b)
+    never.push_back(TheDebugPane()->button(static_cast<DebugPane::Button>(b)));
+  for (Fl_Widget* w : never) EXPECT_FALSE(w->visible_focus()) << Name(w);
+
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+  } cases[] = {
+      {"a message", [] { FakeDialogs d; dlg_message("Hallo"); }},
+      {"a question", [] { FakeDialogs d; dlg_choice("Ja?", "Nein", "Ja", nullptr); }},
+      {"Zu Zeile", [] { FakeDialogs d; d.inputs.push_back("40"); cb_ZuZeile(nullptr, nullptr); }},
+      {"Suchen, not found", [] { FakeDialogs d; d.inputs.push_back("gibtsnicht"); cb_such(nullptr, nullptr); }},
+      {"the window gets the keyboard back", [] { win_app->take_focus(); }},
+      {"the message pane hidden while it had the keyboard",
+       [] {
+         ShowMessagePane(true);
+         msgpane->Display()->take_focus();
+         ShowMessagePane(false);
+       }},
+      {"Meldungen from the menu", [] { cb_Meldungen(nullptr, nullptr); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fl::focus(nullptr);  // the keyboard went away, as it does to a dialog
+    c.act();
+    EXPECT_EQ(Fl::focus(), e);
+    EXPECT_TRUE(e->LineInView(e->insert_position()));
+  }
+}
+
+TEST_F(Layout, WindowAndPanesAreKeptAndAKeptSizeIsMadeToFit) {
+  TempDir cfg{"qw-cfg"};
+  SetSettingsFolder(cfg.path());
+  int X, Y, W, H;
+  Fl::screen_work_area(X, Y, W, H);
+
+  // Nothing kept: two thirds of the screen, in its middle.
+  RestoreLayout();
+  EXPECT_EQ(win_app->w(), std::max<int>(kWindowMinW, W * 2 / 3));
+  EXPECT_EQ(win_app->h(), std::max<int>(kWindowMinH, H * 2 / 3));
+  EXPECT_TRUE(MessagePaneShown());
+
+  // A kept size larger than the screen comes back no larger than the screen, on it.
+  SaveWindowGeometry({0, 0, 70000, 70000});
+  RestoreLayout();
+  EXPECT_LE(win_app->w(), W);
+  EXPECT_LE(win_app->h(), H);
+  EXPECT_GE(win_app->x(), X);
+  EXPECT_GE(win_app->y(), Y);
+  SaveWindowGeometry({-5000, 9000, 900, 700});
+  RestoreLayout();
+  EXPECT_EQ(win_app->w(), 900);
+  EXPECT_EQ(win_app->h(), 700);
+  EXPECT_TRUE(win_app->x() >= X && win_app->x() + 900 <= X + W) << win_app->x();
+  EXPECT_TRUE(win_app->y() >= Y && win_app->y() + 700 <= Y + H) << win_app->y();
+  Pump(0.1);
+
+  // The panes: hidden message pane, dragged heights and widths.
+  PaneSizes s = work_area->Sizes();
+  s.message_h = 222;
+  s.debug_w = 333;
+  work_area->SetSizes(s);
+  ShowMessagePane(false);
+  KeepLayout();
+  work_area->SetSizes(WorkArea::Defaults());
+  ShowMessagePane(true);
+  RestoreLayout();
+  EXPECT_FALSE(MessagePaneShown());
+  EXPECT_FALSE(mmenu->find_item("&Einstellungen/&Meldungen")->value()) << "the tick follows the pane";
+  EXPECT_EQ(work_area->Sizes().message_h, 222);
+  EXPECT_EQ(work_area->Sizes().debug_w, 333);
+  ShowMessagePane(true);
+  EXPECT_EQ(msgpane->h(), 222);
+  SetSettingsFolder("");
+}
