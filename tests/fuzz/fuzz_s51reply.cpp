@@ -1,4 +1,5 @@
 // Simulator replies: split at the prompts in arbitrary pieces, then every parser on each.
+#include "core/s51dump.h"
 #include "core/s51reply.h"
 #include "fuzz/fuzz.h"
 
@@ -37,6 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FuzzCheck(!stop.found || stop.code >= -1, "a stop code is a code or unknown");
       ParseCodeBytes(reply, 8);
       DropEcho(reply, "info registers");
+      ParseDump(reply, 0x20, 0x2F);
+      ParseDisassembly(reply);
     }
   }
   size_t nuls = 0;

@@ -1,5 +1,9 @@
 // Line maps: the input as an assembler listing (relocated and not) and as C debug
-// records, then the map's queries.
+// records, then the map's queries; the same text through the other readers of these
+// files (the debug file's model, the line costs, the lines of an image).
+#include "core/cdb.h"
+#include "core/imagelines.h"
+#include "core/listing_cost.h"
 #include "core/srcmap.h"
 #include "fuzz/fuzz.h"
 
@@ -30,5 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (unsigned a : m.LineStarts()) m.IsLineStart(a);
   }
+  CdbModel::Parse(text);
+  CostFromListing(text, lines, true);
+  CostFromCdb(text, "c.c", text);
+  ImageLinesFromCdb(text, "/p");
   return 0;
 }
