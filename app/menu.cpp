@@ -7,7 +7,7 @@
 // its items, then an empty item that ends the submenu. "&Letzte Dateien..." becomes a
 // submenu at run time (RebuildRecentMenu) and stays greyed while the list is empty.
 // "&Meldungen" is the window's own switch of the message pane (app/layout.h).
-Fl_Menu_Item menu_mmenu[57] = {
+Fl_Menu_Item menu_mmenu[58] = {
     {"&Datei", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 16, 0},  // 0
     {"&Neu", FL_CTRL + 'n', cb_Neu, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 1
     {"&Oeffnen...", FL_CTRL + 'o', cb_Oeffnen, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 2
@@ -40,29 +40,30 @@ Fl_Menu_Item menu_mmenu[57] = {
     {"Syntaxhighligth", 0, menu_syntax_cb, 0, FL_MENU_TOGGLE, FL_NORMAL_LABEL, 0, 14, 0},  // 29
     {"Zeilennummern", 0, cb_Zeilennummern, 0, FL_MENU_TOGGLE | FL_MENU_VALUE, FL_NORMAL_LABEL, 0, 14, 0},  // 30
     {"&Meldungen", 0, cb_Meldungen, 0, FL_MENU_TOGGLE | FL_MENU_VALUE, FL_NORMAL_LABEL, 0, 14, 0},  // 31
-    {"Intel-Hex", 0, 0, 0, FL_MENU_INACTIVE | FL_MENU_TOGGLE, FL_NORMAL_LABEL, 0, 14, 0},  // 32
-    {"&Zu Zeile", FL_CTRL + 'g', cb_ZuZeile, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 33
-    {"&Sonstiges", 0, 0, 0, FL_MENU_INACTIVE | FL_MENU_INVISIBLE, FL_NORMAL_LABEL, 0, 14, 0},  // 34
-    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 35
-    {"&Funktionen", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 14, 0},  // 36
-    {"&Lesezeichen", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 14, 0},  // 37
-    {"&Rückwärts", FL_CTRL + FL_SHIFT + 'r', cb_Zur, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 38
-    {"&Vorwärts", FL_CTRL + FL_SHIFT + 'v', cb_Vorw, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 39
-    {"&Umschalten", FL_CTRL + 't', cb_LZToggle, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 40
-    {"&Liste", 0, cb_LZListe, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 41
-    {"&Alle löschen", 0, cb_LZAll, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 42
-    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 43
-    {"&Schlüsselworte", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 14, 0},  // 44
-    {"&SFR", 0, cb_SFR, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 45
-    {"S&Bit", 0, cb_SBit, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 46
-    {"&Mnemonic", 0, cb_Mnemonic, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 47
-    {"&C-Keyword", 0, cb_CKeyword, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 48
-    {"&Direktive", 0, cb_Direktive, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 49
-    {"&ASM-Direktive", 0, cb_AsmDirektive, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 50
-    {"C-&Types", 0, cb_CTypes, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 51
-    {"&Variable", 0, cb_Variable, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 52
-    {"&Label", 0, cb_Label, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 53
-    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 54
+    {"Vor dem Übersetzen speichern", 0, cb_SaveBeforeBuild, 0, FL_MENU_TOGGLE | FL_MENU_VALUE, FL_NORMAL_LABEL, 0, 14, 0},  // 32
+    {"Intel-Hex", 0, 0, 0, FL_MENU_INACTIVE | FL_MENU_TOGGLE, FL_NORMAL_LABEL, 0, 14, 0},  // 33
+    {"&Zu Zeile", FL_CTRL + 'g', cb_ZuZeile, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 34
+    {"&Sonstiges", 0, 0, 0, FL_MENU_INACTIVE | FL_MENU_INVISIBLE, FL_NORMAL_LABEL, 0, 14, 0},  // 35
+    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 36
+    {"&Funktionen", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 14, 0},  // 37
+    {"&Lesezeichen", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 14, 0},  // 38
+    {"&Rückwärts", FL_CTRL + FL_SHIFT + 'r', cb_Zur, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 39
+    {"&Vorwärts", FL_CTRL + FL_SHIFT + 'v', cb_Vorw, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 40
+    {"&Umschalten", FL_CTRL + 't', cb_LZToggle, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 41
+    {"&Liste", 0, cb_LZListe, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 42
+    {"&Alle löschen", 0, cb_LZAll, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 43
+    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 44
+    {"&Schlüsselworte", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 14, 0},  // 45
+    {"&SFR", 0, cb_SFR, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 46
+    {"S&Bit", 0, cb_SBit, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 47
+    {"&Mnemonic", 0, cb_Mnemonic, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 48
+    {"&C-Keyword", 0, cb_CKeyword, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 49
+    {"&Direktive", 0, cb_Direktive, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 50
+    {"&ASM-Direktive", 0, cb_AsmDirektive, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 51
+    {"C-&Types", 0, cb_CTypes, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 52
+    {"&Variable", 0, cb_Variable, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 53
+    {"&Label", 0, cb_Label, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 54
     {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 55
     {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 56
+    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 57
 };

@@ -135,6 +135,7 @@ std::string FaultText(const RunResult& r) {
     case RunFault::Folder:
       return "Ordner " + what + " kann nicht betreten werden (" + Reason(r.code) + ")";
     case RunFault::File:
+      if (!r.problem.empty()) return r.problem;
       return "Datei " + what + " kann nicht geschrieben werden (" + Reason(r.code) + ")";
     default:
       return "Das Programm kann nicht gestartet werden (" + Reason(r.code) + ")";

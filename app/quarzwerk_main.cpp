@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "app/version.h"
@@ -36,6 +37,8 @@ const char kUsage[] =
 // is touched, so they work without a display. Returns true when one of them was given.
 bool AnswerInfoOption(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
+    // After "--" every word is a file, "--help" too.
+    if (std::strcmp(argv[i], "--") == 0) break;
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       std::fputs(kUsage, stdout);
       return true;
@@ -64,13 +67,15 @@ int main(int argc, char** argv) {
   LoadSession();
   LoadRecentMenu();
   win_app->show(argc, argv);
+  std::vector<std::string> files;
   for (const std::string& file : cmd.files) {
     char absolute[FL_PATH_MAX];
     // A name too long for the buffer stays as given; opening reports it.
     if (file.size() < sizeof absolute - 1 && fl_filename_absolute(absolute, sizeof absolute, file.c_str()))
-      OpenDocument(absolute);
+      files.push_back(absolute);
     else
-      OpenDocument(file);
+      files.push_back(file);
   }
+  OpenDocuments(files);
   return Fl::run();
 }

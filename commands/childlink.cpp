@@ -168,7 +168,9 @@ class PipeLink : public ChildLink {
     if (fd != out_ && fd != err_) return;
     std::shared_ptr<bool> alive = alive_;
     char buf[4096];
-    for (;;) {
+    // A bounded slice per call: a child that writes without end leaves the event loop
+    // turning (keys, Shift+F5), and the rest comes on the next round.
+    for (int slice = 0; slice < 16; ++slice) {
       ssize_t n = read(fd, buf, sizeof buf);
       if (n > 0) {
         auto& cb = fd == out_ ? on_output : on_errors;

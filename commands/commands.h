@@ -2,6 +2,7 @@
 // callback form and ignores both arguments unless its comment says otherwise.
 #pragma once
 #include <string>
+#include <vector>
 
 class Fl_Widget;
 class MyEdi;
@@ -15,13 +16,22 @@ void cb_Speichern1(Fl_Widget*, void*);
 void cb_Beenden(Fl_Widget*, void*);
 // Opens the file at `path` in a new tab as "&Oeffnen..." does after the chooser, and
 // puts it first in the recent files. A file that cannot be opened is reported (null).
+// Then offers what a save that was cut short left beside the file.
 MyEdi* OpenDocument(const std::string& path);
+// Saves `e` as "&Speichern..." does (a document without a name asks for one first);
+// false, after telling why, when it is not saved.
+bool SaveDocument(MyEdi* e);
+// Opens every file, in order, as OpenDocument does; what cannot be opened is reported
+// in one message that lists every such file (the command line's files).
+void OpenDocuments(const std::vector<std::string>& paths);
 
 // Whether settings (recent files, window, line numbers, chooser folder) are written.
 // Start-up switches it on; until then (in tests that do not ask for it) the recent list
 // lives in memory alone and nothing is written.
 void KeepSettings(bool keep);
 bool SettingsKept();
+// After a settings file write: a failure is told to the user, the first one only.
+void NoteSettingsWrite(bool ok);
 
 // "&Letzte Dateien...": the recent files, newest first.
 // Reads the kept list and builds the submenu from it.
@@ -70,6 +80,9 @@ void cb_LZListe(Fl_Widget*, void*);
 // "&Einstellungen": the line-number check box (shows or hides the column in every tab
 // and keeps the choice) and "&Zu Zeile".
 void cb_Zeilennummern(Fl_Widget*, void*);
+// "Vor dem Übersetzen speichern": Uebersetzen saves the active document first, Make and
+// Clean every modified document in its folder (on at first; kept in the settings).
+void cb_SaveBeforeBuild(Fl_Widget*, void*);
 void cb_ZuZeile(Fl_Widget*, void*);
 
 // "&Schlüsselworte": keyword lists to insert from, and the label and variable lists of

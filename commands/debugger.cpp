@@ -3,16 +3,16 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Tabs.H>
 #include <FL/filename.H>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "commands/commands.h"
 #include "commands/documents.h"
 #include "commands/simsession.h"
+#include "core/menulabel.h"
 #include "core/srcmap.h"
 #include "core/textfile.h"
 #include "editor/MyEdi.h"
@@ -28,13 +28,13 @@ std::vector<std::unique_ptr<SimSession>> ending;
 MyEdi* doc = nullptr;
 bool quit_asked = false;
 
-bool ReadAll(const std::string& path, std::string* out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  *out = s.str();
-  return true;
+// Reads a file the tools left beside the source, as Open would read it: false when there
+// is none; a file that is there but must not be read whole (a FIFO, a device, one too
+// large) is false with the reason in `problem`.
+bool ReadSide(const std::string& path, std::string* out, std::string* problem) {
+  const ReadResult r = ReadFileBytes(path.c_str(), *out);
+  if (r != READ_OK && r != READ_MISSING) *problem = ReadRefusal(r, path, "gelesen");
+  return r == READ_OK;
 }
 
 bool Older(const timespec& a, const timespec& b) {
@@ -63,7 +63,7 @@ void View(const std::function<void()>& f) {
   if (f) f();
 }
 void Message(const std::string& text, bool fault = false) {
-  if (debug_view.message) debug_view.message(text, fault);
+  if (debug_view.message) debug_view.message(CutForDisplay(text), fault);
 }
 void Mode(DebugView::Mode m) {
   if (debug_view.mode) debug_view.mode(m);
@@ -144,10 +144,11 @@ void OnEnd(SimSession* self) {
 
 // The line map SDCC left beside the source: for assembler the relocated listing
 // (base.rst, written by the link step) or else the listing, for C the debug records.
-SourceMap MapFor(const MyEdi* e, const std::string& base) {
+// A map file that is there but cannot be read is told in `problem`.
+SourceMap MapFor(const MyEdi* e, const std::string& base, std::string* problem) {
   std::string text;
   if (e->GetFlag(EF_KIND) == KIND_C) {
-    if (ReadAll(base + ".cdb", &text)) return MapFromCdb(text, fl_filename_name(e->FPath));
+    if (ReadSide(base + ".cdb", &text, problem)) return MapFromCdb(text, fl_filename_name(e->FPath));
     return SourceMap();
   }
   std::vector<std::string> lines;
@@ -156,8 +157,9 @@ SourceMap MapFor(const MyEdi* e, const std::string& base) {
     lines = SplitLines(t ? t : "");
     free(t);
   }
-  if (ReadAll(base + ".rst", &text)) return MapFromListing(text, lines, true);
-  if (ReadAll(base + ".lst", &text)) return MapFromListing(text, lines, false);
+  if (ReadSide(base + ".rst", &text, problem)) return MapFromListing(text, lines, true);
+  if (!problem->empty()) return SourceMap();
+  if (ReadSide(base + ".lst", &text, problem)) return MapFromListing(text, lines, false);
   return SourceMap();
 }
 
@@ -166,6 +168,13 @@ void Start(MyEdi* e) {
   const std::string problem = DebugImageProblem(e, &image);
   if (!problem.empty()) {
     dlg_alert("%s", problem.c_str());
+    return;
+  }
+  // The line map is read before anything starts: one that cannot be read stops here.
+  std::string map_problem;
+  SourceMap map = MapFor(e, image.substr(0, image.size() - 4), &map_problem);
+  if (!map_problem.empty()) {
+    dlg_alert("%s\nDer Simulator wird nicht gestartet.", map_problem.c_str());
     return;
   }
   Retire();
@@ -188,8 +197,7 @@ void Start(MyEdi* e) {
 
   View(debug_view.clear);
   if (debug_view.show) debug_view.show(true);
-  const std::string base = image.substr(0, image.size() - 4);
-  s.SetMap(MapFor(e, base));
+  s.SetMap(std::move(map));
   if (s.map().empty())
     Message("Keine Zeileninformation zu --" + image + "-- gefunden; Schritte gehen nach Befehlen.",
             true);
@@ -217,6 +225,9 @@ std::string DebugImageProblem(const MyEdi* e, std::string* image) {
   if (!src.exists)
     return std::string("Erst speichern und übersetzen: --") + e->FPath + "-- fehlt.";
   if (!img.exists) return "Erst übersetzen: --" + ihx + "-- fehlt.";
+  struct stat st;
+  if (stat(ihx.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    return "--" + ihx + "-- ist keine gewöhnliche Datei und wird nicht geladen.";
   if (Older(img.mtime, src.mtime))
     return "Erst übersetzen: --" + ihx + "-- ist älter als --" + e->FPath + "--.";
   if (image) *image = ihx;

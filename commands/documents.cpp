@@ -30,6 +30,7 @@ char cTitel[280] = "Quarzwerk - ";
 
 const char* const SYNTAX_ITEM_PATH = "&Einstellungen/Syntaxhighligth";
 const char* const LINENUMBERS_ITEM_PATH = "&Einstellungen/Zeilennummern";
+const char* const SAVE_BEFORE_BUILD_ITEM_PATH = "&Einstellungen/Vor dem Übersetzen speichern";
 
 namespace {
 
@@ -275,14 +276,24 @@ void SetSyntaxMark(bool on) {
   else item->clear();
 }
 
-bool LineNumbersOn() {
-  const Fl_Menu_Item* item = mmenu ? mmenu->find_item(LINENUMBERS_ITEM_PATH) : nullptr;
+namespace {
+
+// A check box of the menu bar; unticked only when it is there and unticked.
+bool Ticked(const char* path) {
+  const Fl_Menu_Item* item = mmenu ? mmenu->find_item(path) : nullptr;
   return !item || item->value();
 }
 
-void SetLineNumbersMark(bool on) {
-  Fl_Menu_Item* item = const_cast<Fl_Menu_Item*>(mmenu->find_item(LINENUMBERS_ITEM_PATH));
+void SetTick(const char* path, bool on) {
+  Fl_Menu_Item* item = mmenu ? const_cast<Fl_Menu_Item*>(mmenu->find_item(path)) : nullptr;
   if (!item) return;
   if (on) item->set();
   else item->clear();
 }
+
+}  // namespace
+
+bool LineNumbersOn() { return Ticked(LINENUMBERS_ITEM_PATH); }
+void SetLineNumbersMark(bool on) { SetTick(LINENUMBERS_ITEM_PATH, on); }
+bool SaveBeforeBuildOn() { return Ticked(SAVE_BEFORE_BUILD_ITEM_PATH); }
+void SetSaveBeforeBuildMark(bool on) { SetTick(SAVE_BEFORE_BUILD_ITEM_PATH, on); }

@@ -35,6 +35,11 @@ extern const char* const LINENUMBERS_ITEM_PATH;
 bool LineNumbersOn();
 // Ticks or unticks the line-number check box (the tabs follow with cb_Zeilennummern).
 void SetLineNumbersMark(bool on);
+// Path of the check box "Vor dem Übersetzen speichern": whether the tools save the
+// modified documents first.
+extern const char* const SAVE_BEFORE_BUILD_ITEM_PATH;
+bool SaveBeforeBuildOn();
+void SetSaveBeforeBuildMark(bool on);
 
 // Before any document exists `filename` holds the start directory ("" when it cannot be
 // had). Also hooks the editors' status and modified notices to the window.

@@ -3,8 +3,11 @@
 #include <FL/filename.H>
 
 #include <cstdlib>
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "commands/documents.h"
 #include "editor/dialogs.h"
@@ -78,6 +81,9 @@ bool WriteDocument(MyEdi* e, const char* path) {
   }
   FileStamp written;
   if (!SaveFileBytes(path, bytes, n, &written)) {
+    // A failed in-place write put the old bytes back: the file is as it was, with a new
+    // change time that is the editor's own doing.
+    if (written.exists && path == std::string(e->FPath)) e->Stamp = written;
     dlg_alert("Datei --%s-- konnte nicht gespeichert werden!", path);
     return false;
   }
@@ -106,6 +112,8 @@ bool SaveDocumentAs(MyEdi* e) {
   return true;
 }
 
+}  // namespace
+
 // Saves `e` under its path; a document that has no name yet gets one first.
 bool SaveDocument(MyEdi* e) {
   if (e->bUnnamed) {
@@ -124,12 +132,16 @@ bool SaveDocument(MyEdi* e) {
   return true;
 }
 
-// Offers to save a modified document. False when the user wanted it saved and that
-// did not happen: the caller must not go on and lose the text.
+namespace {
+
+// Offers to save a modified document: "Ja" (also Enter), "Nein", or "Abbrechen" (also
+// Escape and the dialog's close box), which stops the command that asked. False when the
+// caller must not go on: cancelled, or the save the user wanted did not happen.
 bool PromptSave(MyEdi* e) {
   if (!e->GetFlag(EF_MODIFIED)) return true;
-  int answer = dlg_choice("%s\n\nDatei geändert! Jetzt speichern?", "Nein", "Ja", nullptr, e->FPath);
-  if (answer != 1) return true;
+  int answer = dlg_choice("%s\n\nDatei geändert! Jetzt speichern?", "Abbrechen", "Ja", "Nein", e->FPath);
+  if (answer == 0) return false;
+  if (answer == 2) return true;
   return SaveDocument(e);
 }
 
@@ -151,38 +163,73 @@ void cb_Neu(Fl_Widget*, void*) {
   e->bUnnamed = true;
 }
 
-// Tells the user why `path` is not opened; false when it is read and can be.
-static bool RefuseOpen(ReadResult r, const char* path) {
-  switch (r) {
-    case READ_OK: return false;
-    case READ_MISSING: dlg_message("Datei --%s-- gibt es nicht.", path); break;
-    case READ_UNREADABLE: dlg_message("Datei --%s-- ist nicht lesbar und wird nicht geöffnet.", path); break;
-    case READ_DIRECTORY: dlg_message("--%s-- ist ein Ordner und wird nicht geöffnet.", path); break;
-    case READ_NOT_REGULAR: dlg_message("--%s-- ist keine gewöhnliche Datei und wird nicht geöffnet.", path); break;
-    case READ_TOO_LARGE: dlg_message("Datei --%s-- ist zu groß und wird nicht geöffnet.", path); break;
-    case READ_HAS_NUL: dlg_message("Datei --%s-- enthält Nullbytes und wird nicht geöffnet.", path); break;
-    case READ_NO_MEMORY:
-      dlg_message("Datei --%s-- passt nicht in den Speicher und wird nicht geöffnet.", path);
-      break;
-    case READ_FAILED: dlg_message("Datei --%s-- konnte nicht gelesen werden.", path); break;
+namespace {
+
+// A save that the program did not live through left the old bytes in a kept copy beside
+// the file: the user decides what becomes of it. Stale temporary files simply go.
+void OfferKeptCopies(const std::string& path) {
+  Leftovers left = FindLeftovers(path.c_str());
+  for (const std::string& t : left.temps) unlink(t.c_str());
+  for (const std::string& copy : left.copies) {
+    const int answer =
+        dlg_choice("Beim Speichern von --%s-- wurde Quarzwerk unterbrochen; der alte Inhalt liegt noch in "
+                   "--%s--.\nDie Kopie öffnen, löschen oder liegen lassen?",
+                   "Liegen lassen", "Öffnen", "Löschen", path.c_str(), copy.c_str());
+    if (answer == 1) OpenDocument(copy);
+    else if (answer == 2 && unlink(copy.c_str()) != 0)
+      dlg_alert("Datei --%s-- konnte nicht gelöscht werden.", copy.c_str());
   }
-  return true;
 }
 
-MyEdi* OpenDocument(const std::string& path) {
-  if (!PathFits(path)) return nullptr;
+// Reads `path` into a new tab; the reason why not otherwise, in `why`.
+MyEdi* ReadIntoTab(const std::string& path, std::string* why) {
+  if (path.size() >= sizeof filename) {
+    *why = "Pfad zu lang:\n" + path;
+    return nullptr;
+  }
   // Only a regular file read whole becomes a document: an empty tab under the path of
   // something unread would empty the real file on the next save.
   TextFile file;
-  if (RefuseOpen(ReadTextFile(path.c_str(), file), path.c_str())) return nullptr;
-  MyEdi* e = NeuEdiTab(fl_filename_name(path.c_str()), path, file);
+  ReadResult r = ReadTextFile(path.c_str(), file);
+  MyEdi* e = r == READ_OK ? NeuEdiTab(fl_filename_name(path.c_str()), path, file) : nullptr;
   if (!e) {
-    RefuseOpen(READ_NO_MEMORY, path.c_str());
+    *why = ReadRefusal(r == READ_OK ? READ_NO_MEMORY : r, path, "geöffnet");
     return nullptr;
   }
   SetBaseName(e, e->FPath);
   NoteRecentFile(path);
   return e;
+}
+
+}  // namespace
+
+MyEdi* OpenDocument(const std::string& path) {
+  std::string why;
+  MyEdi* e = ReadIntoTab(path, &why);
+  if (!e) {
+    dlg_message("%s", why.c_str());
+    return nullptr;
+  }
+  OfferKeptCopies(path);
+  return e;
+}
+
+void OpenDocuments(const std::vector<std::string>& paths) {
+  // What could not be opened is told once, in one list, however many files it is.
+  const size_t kListed = 15;
+  std::vector<std::string> refused;
+  for (const std::string& path : paths) {
+    std::string why;
+    if (ReadIntoTab(path, &why)) OfferKeptCopies(path);
+    else refused.push_back(why);
+  }
+  if (refused.empty()) return;
+  std::string text = refused.size() == 1 ? refused[0] : std::to_string(refused.size()) + " Dateien wurden nicht geöffnet:";
+  if (refused.size() > 1) {
+    for (size_t i = 0; i < refused.size() && i < kListed; ++i) text += "\n" + refused[i];
+    if (refused.size() > kListed) text += "\n... und " + std::to_string(refused.size() - kListed) + " weitere.";
+  }
+  dlg_message("%s", text.c_str());
 }
 
 void cb_Oeffnen(Fl_Widget*, void*) {

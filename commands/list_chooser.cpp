@@ -7,6 +7,7 @@
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Return_Button.H>
 
+#include "core/menulabel.h"
 #include "core/typeahead.h"
 #include "editor/dialogs.h"
 
@@ -82,7 +83,7 @@ int ListChooser::Run() {
 void ListChooser::Filter(const char* typed) {
   listed_ = FilterList(items_, typed ? typed : "");
   browser_->clear();
-  for (int i : listed_) browser_->add(items_[i].c_str());
+  for (int i : listed_) browser_->add(CutForDisplay(items_[i]).c_str());
   if (!listed_.empty()) browser_->select(1);
 }
 

@@ -27,7 +27,11 @@ void cb_Zeilennummern(Fl_Widget*, void*) {
   for (int i = 0; i < tbs->children(); ++i) {
     ShowLineNumbers(static_cast<MyEdi*>(tbs->child(i)), on);
   }
-  if (SettingsKept()) SaveLineNumbers(on);
+  if (SettingsKept()) NoteSettingsWrite(SaveLineNumbers(on));
+}
+
+void cb_SaveBeforeBuild(Fl_Widget*, void*) {
+  if (SettingsKept()) NoteSettingsWrite(SaveSaveBeforeBuild(SaveBeforeBuildOn()));
 }
 
 void cb_ZuZeile(Fl_Widget*, void*) {

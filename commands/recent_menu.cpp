@@ -20,6 +20,7 @@ namespace {
 const char* const kRecentPath = "&Datei/&Letzte Dateien...";
 
 bool keep_recent = false;
+bool failure_told = false;
 void (*restore_layout)() = nullptr;
 void (*keep_layout)() = nullptr;
 std::vector<std::string> recent;
@@ -29,7 +30,11 @@ std::vector<std::string> labels;
 Fl_Menu_Item items[RECENT_MAX + 1];
 
 void Store() {
-  if (keep_recent) SaveRecentFiles(recent);
+  if (!keep_recent) return;
+  const bool ok = SaveRecentFiles(recent);
+  // What another program added meanwhile comes into the menu as well.
+  if (ok) recent = LoadRecentFiles();
+  NoteSettingsWrite(ok);
 }
 
 bool IsFile(const std::string& path) {
@@ -39,7 +44,16 @@ bool IsFile(const std::string& path) {
 
 }  // namespace
 
-void KeepSettings(bool keep) { keep_recent = keep; }
+void KeepSettings(bool keep) {
+  keep_recent = keep;
+  failure_told = false;
+}
+
+void NoteSettingsWrite(bool ok) {
+  if (ok || failure_told) return;
+  failure_told = true;
+  dlg_alert("Die Einstellungen konnten nicht in --%s-- gespeichert werden.", SettingsFilePath().c_str());
+}
 
 bool SettingsKept() { return keep_recent; }
 
@@ -106,12 +120,15 @@ void SessionLayoutHooks(void (*restore)(), void (*keep)()) {
 void LoadSession() {
   if (restore_layout) restore_layout();
   SetLineNumbersMark(LoadLineNumbers());
+  SetSaveBeforeBuildMark(LoadSaveBeforeBuild());
   dlg_set_chooser_folder(LoadChooserFolder());
 }
 
 void SaveSession() {
   if (!keep_recent) return;
   if (keep_layout) keep_layout();
-  SaveLineNumbers(LineNumbersOn());
-  if (!dlg_chooser_folder().empty()) SaveChooserFolder(dlg_chooser_folder());
+  bool ok = SaveLineNumbers(LineNumbersOn());
+  ok = SaveSaveBeforeBuild(SaveBeforeBuildOn()) && ok;
+  if (!dlg_chooser_folder().empty()) ok = SaveChooserFolder(dlg_chooser_folder()) && ok;
+  NoteSettingsWrite(ok);
 }

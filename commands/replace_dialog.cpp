@@ -9,6 +9,7 @@
 
 #include <cstring>
 
+#include "editor/MyEdi.h"
 #include "editor/dialogs.h"
 #include "editor/gotoline.h"
 #include "editor/replace.h"
@@ -19,14 +20,6 @@ std::string g_replacement;
 namespace {
 
 ReplaceDialog* g_showing = nullptr;
-
-// Keeps `s` in the last search text, cut to its size on a character boundary.
-void KeepSearchText(const std::string& s) {
-  size_t n = s.size() < sizeof suchtext - 1 ? s.size() : sizeof suchtext - 1;
-  while (n > 0 && n < s.size() && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
-  memcpy(suchtext, s.data(), n);
-  suchtext[n] = 0;
-}
 
 }  // namespace
 
@@ -115,6 +108,12 @@ void ReplaceAllIn(Fl_Text_Editor* e, const std::string& search, const std::strin
   if (!b || search.empty()) return;
   int cursor = e->insert_position();
   int n = ReplaceAll(b, search.c_str(), replacement.c_str(), &cursor);
+  if (n < 0) {
+    const MyEdi* doc = dynamic_cast<const MyEdi*>(e);
+    dlg_alert("Alle ersetzen abgebrochen: der Text von --%s-- würde länger als 2 GiB.\nNichts wurde geändert.",
+              doc ? doc->FPath : "");
+    return;
+  }
   if (n == 0) {
     dlg_alert("Text '%s' nicht gefunden!", search.c_str());
     return;
@@ -137,7 +136,7 @@ void AskReplace(Fl_Text_Editor* e) {
     if (a.action == REPLACE_CANCEL) return;
     g_replacement = a.replacement;
     if (a.search.empty()) continue;
-    KeepSearchText(a.search);
+    SetSearchText(a.search.c_str());
     if (a.action == REPLACE_ONE)
       ReplaceOneIn(e, a.search, a.replacement);
     else

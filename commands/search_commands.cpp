@@ -10,8 +10,7 @@
 void cb_such(Fl_Widget* w, void* v) {
   const char* s = dlg_input("Search String:", suchtext);
   if (!s) return;
-  strncpy(suchtext, s, sizeof suchtext - 1);
-  suchtext[sizeof suchtext - 1] = 0;
+  SetSearchText(s);
   such2_cb(w, v);
 }
 

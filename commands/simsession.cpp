@@ -7,10 +7,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 #include "core/intelhex.h"
+#include "core/menulabel.h"
+#include "core/textfile.h"
 
 namespace {
 
@@ -28,20 +29,12 @@ std::string Hex(unsigned v) {
   return b;
 }
 
-bool ReadWhole(const std::string& path, std::string* text) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return false;
-  std::stringstream ss;
-  ss << f.rdbuf();
-  *text = ss.str();
-  return !f.bad();
-}
-
+// The first line of a reply, cut to what a message can show.
 std::string FirstLine(const std::string& text) {
   size_t start = text.find_first_not_of("\r\n");
   if (start == std::string::npos) return "(leer)";
   size_t end = text.find_first_of("\r\n", start);
-  return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  return CutForDisplay(text.substr(start, end == std::string::npos ? std::string::npos : end - start), 200);
 }
 
 }  // namespace
@@ -62,7 +55,13 @@ SimSession::~SimSession() {
 bool SimSession::Start(const std::string& image) {
   if (alive_) return false;
   std::string text;
-  if (!ReadWhole(image, &text)) {
+  // Read as Open reads: never waiting on a FIFO, never endless from a device.
+  const ReadResult read = ReadFileBytes(image.c_str(), text);
+  if (read == READ_NOT_REGULAR || read == READ_DIRECTORY || read == READ_TOO_LARGE) {
+    Fault(ReadRefusal(read, image, "geladen"));
+    return false;
+  }
+  if (read != READ_OK) {
     Fault("Das Abbild " + image + " kann nicht gelesen werden.");
     return false;
   }
@@ -87,6 +86,7 @@ bool SimSession::Start(const std::string& image) {
   busy_ = true;
   quitting_ = false;
   replies_ = ReplySplitter();
+  unasked_ = 0;
   pending_.clear();
   errors_.clear();
   cpu_ = CpuState();
@@ -339,11 +339,17 @@ void SimSession::Resync(std::function<void()> then) {
 }
 
 void SimSession::OnOutput(const char* data, size_t n) {
+  if (!alive_) return;
   replies_.Feed(data, n);
   std::shared_ptr<bool> alive = token_;
   std::string reply;
   while (replies_.Next(&reply)) {
-    if (pending_.empty()) continue;
+    if (pending_.empty()) {
+      // Answers nobody asked for: a few may follow a resync, a stream of them is nonsense.
+      if (++unasked_ > kMaxUnasked) return Nonsense();
+      continue;
+    }
+    unasked_ = 0;
     if (!pending_.front().until.empty()) {
       bool found = false;
       std::istringstream lines(reply);
@@ -356,6 +362,13 @@ void SimSession::OnOutput(const char* data, size_t n) {
     p.done(DropEcho(reply, p.command));
     if (!*alive) return;
   }
+  if (replies_.Overflowed()) Nonsense();
+}
+
+void SimSession::Nonsense() {
+  Fault("Der Simulator " + program_ +
+        " schreibt ohne Ende Unverständliches; die Sitzung wird beendet.");
+  Abort();
 }
 
 void SimSession::OnErrors(const char* data, size_t n) {

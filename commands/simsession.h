@@ -116,6 +116,8 @@ class SimSession {
   void Fault(const std::string& text);
   void Unexpected(const std::string& command, const std::string& reply);
   void Abort();
+  // The simulator floods its output or answers what nobody asked: the session ends.
+  void Nonsense();
   void SetRunning(bool running);
 
   // Reads registers, ports and clocks into cpu_, then calls `then` (false: an answer
@@ -144,5 +146,7 @@ class SimSession {
   std::vector<unsigned> step_from_;  // starts of the line a C line step began on
   long chunk_ = 20000;    // instructions per batch of a run, adjusted to about 30 ms
   int resyncs_ = 0;
+  static constexpr int kMaxUnasked = 64;
+  int unasked_ = 0;  // answers in a row that no command waited for
   std::shared_ptr<bool> token_ = std::make_shared<bool>(true);
 };

@@ -22,6 +22,7 @@
 #include "commands/documents.h"
 #include "editor/dialogs.h"
 #include "core/cmdline.h"
+#include "core/textfile.h"
 #include "commands/commands.h"
 #include "editor/MyEdi.h"
 
@@ -242,9 +243,36 @@ RunStep ShellStep(const std::string& line) {
   return step;
 }
 
+bool Buildable(const MyEdi* e) {
+  const int kind = e->GetFlag(EF_KIND);
+  return kind == KIND_ASM || kind == KIND_C;
+}
+
+// Saves every modified document in `folder` (documents without a name there ask for
+// one) before make reads the folder. False when one is not saved: nothing runs then.
+bool SaveFolder(const std::string& folder) {
+  if (!SaveBeforeBuildOn()) return true;
+  std::vector<MyEdi*> todo;
+  for (int i = 0; i < tbs->children(); ++i) {
+    MyEdi* e = static_cast<MyEdi*>(tbs->child(i));
+    if (e->GetFlag(EF_MODIFIED) && DocFolder(e) == folder) todo.push_back(e);
+  }
+  MyEdi* active = ae;
+  for (MyEdi* e : todo)
+    if (!SaveDocument(e)) return false;
+  // Naming a document shows it; the build goes on with the one it was asked for.
+  if (ae != active) Activate(active);
+  return true;
+}
+
 // Runs the make line that `command` builds for the active document.
 void RunMake(const char* name, std::string (*command)(const std::string&, const std::string&)) {
   if (!ae) return;
+  if (ToolRunning()) {
+    dlg_message("%s läuft schon; erst danach kann ein anderes Werkzeug starten.", gRunning.c_str());
+    return;
+  }
+  if (!SaveFolder(Directory())) return;
   const std::string problem = MakeNameProblem(ae->FName);
   if (!problem.empty()) {
     dlg_alert("Name --%s-- kann nicht an make übergeben werden:\n%s", ae->FName,
@@ -377,8 +405,15 @@ void cb_Uebersetzen(Fl_Widget*, void*) {
                 RunningTool().c_str());
     return;
   }
+  if (!ae->bUnnamed && !Buildable(ae)) {
+    dlg_message("Datei --%s-- kann nicht übersetzt werden", filename);
+    return;
+  }
+  // The tools read the file on disk: it gets the text on the screen first. A new
+  // document is named first; its name decides whether it can be built.
+  if (SaveBeforeBuildOn() && (ae->bUnnamed || ae->GetFlag(EF_MODIFIED)) && !SaveDocument(ae)) return;
   const int kind = ae->GetFlag(EF_KIND);
-  if (ae->bUnnamed || (kind != KIND_ASM && kind != KIND_C)) {
+  if (ae->bUnnamed || !Buildable(ae)) {
     dlg_message("Datei --%s-- kann nicht übersetzt werden", filename);
     return;
   }
@@ -409,6 +444,18 @@ void cb_Uebersetzen(Fl_Widget*, void*) {
     }
   }
   const std::string ihx = cTx + ".ihx", hex = cTx + ".hex";
+  const std::vector<CompileStep> steps = CompileSteps(kind, cFn, cTx, filename);
+  // The files the build's output is copied into pass the checks of Open before anything
+  // runs: a FIFO, a device or a link there stops the build with a message.
+  for (const CompileStep& c : steps) {
+    for (const std::string& side : {c.out, c.err}) {
+      const std::string why = side.empty() ? std::string() : SideFileProblem(side.c_str());
+      if (!why.empty()) {
+        dlg_alert("%s\nNichts übersetzt.", why.c_str());
+        return;
+      }
+    }
+  }
   if (!RemoveOld(ihx) || !RemoveOld(hex)) return;
 
   // Every step runs whatever the one before did, so the complaints of all of them land in
@@ -416,7 +463,7 @@ void cb_Uebersetzen(Fl_Widget*, void*) {
   // gone, so an image that is there now comes from this build: only that is packed.
   Job job;
   job.name = "Übersetzen";
-  for (const CompileStep& c : CompileSteps(kind, cFn, cTx, filename)) {
+  for (const CompileStep& c : steps) {
     RunStep step = ShellStep(c.line);
     step.out_copy = {c.out, c.out_append};
     step.err_copy = {c.err, c.err_append};

@@ -10,6 +10,8 @@
 
 #include <cstring>
 
+#include "core/textfile.h"
+
 namespace {
 
 // Seconds between two looks at the child with waitpid.
@@ -117,12 +119,15 @@ void ToolRunner::StartStep() {
   const RunCopy* copies[2] = {&st.out_copy, &st.err_copy};
   for (int s = 0; s < 2; ++s) {
     if (copies[s]->path.empty()) continue;
-    int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (copies[s]->append ? O_APPEND : O_TRUNC);
-    copy_fd_[s] = open(copies[s]->path.c_str(), flags, 0666);
+    // As Open looks at a file: a FIFO never blocks the window, a link is not written
+    // through, a device is not touched.
+    std::string problem;
+    copy_fd_[s] = OpenSideFile(copies[s]->path.c_str(), copies[s]->append, &problem);
     if (copy_fd_[s] < 0) {
       fail.fault = RunFault::File;
       fail.code = errno;
       fail.what = copies[s]->path;
+      fail.problem = problem;
       for (int& fd : copy_fd_)
         if (fd >= 0) close(fd), fd = -1;
       StepDone(fail);
@@ -357,9 +362,17 @@ void ToolRunner::CheckEnd() {
     r.how = RunResult::How::Exited;
     r.code = WEXITSTATUS(wait_status_);
   }
-  // Whatever else is left in the group was started by the tool; a stopped group still
-  // gets its SIGKILL when the grace period ends, unless it is empty already.
-  if (doomed_group_ == pid_ && kill(-pid_, 0) != 0) {
+  // Whatever else is left in the group was started by the tool (a "sleep &" in a
+  // makefile) and ends with it: SIGTERM now, SIGKILL when the grace period ends (or when
+  // the program ends, see the destructor), unless the group is empty by then.
+  if (kill(-pid_, 0) == 0) {
+    kill(-pid_, SIGTERM);
+    if (doomed_group_ != pid_) {
+      KillGroupNow();
+      doomed_group_ = pid_;
+      Fl::add_timeout(grace_, KillCb, this);
+    }
+  } else if (doomed_group_ == pid_) {
     Fl::remove_timeout(KillCb, this);
     doomed_group_ = -1;
   }

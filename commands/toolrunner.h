@@ -1,7 +1,8 @@
 // Runs tool programs as child processes inside the toolkit's event loop, without threads:
 // each step starts in a process group of its own in a given folder, its standard output
 // and standard error come back line by line through non-blocking pipes watched with
-// Fl::add_fd, its end is collected with a non-blocking waitpid. One run at a time; a run
+// Fl::add_fd, its end is collected with a non-blocking waitpid. When a step ends, whatever
+// it left running in its group is stopped as well. One run at a time; a run
 // is one step or a sequence of steps, each started when the one before has ended.
 #pragma once
 #include <chrono>
@@ -41,6 +42,7 @@ struct RunResult {
   int code = 0;            // exit status, signal number, or errno when not started
   RunFault fault = RunFault::NoFault;
   std::string what;        // the folder, program or file a fault names
+  std::string problem;     // for a copy file: why it was refused, in words
   bool stopped = false;    // ended by Stop()
   bool silent = true;      // wrote nothing on either stream
   std::string copy_error;  // a copy file that could not be written completely
@@ -66,7 +68,8 @@ class ToolRunner {
   static constexpr size_t kMaxLine = 16384;
 
   ToolRunner();
-  // A run still going is killed (SIGKILL to its group) and collected, without callbacks.
+  // A run still going is killed (SIGKILL to its group) and collected, without callbacks;
+  // so is what an ended step left behind in its group.
   // Not to be called from inside one of the callbacks.
   ~ToolRunner();
   ToolRunner(const ToolRunner&) = delete;

@@ -14,3 +14,13 @@ std::string MenuItemLiteral(const std::string& text) {
   }
   return out;
 }
+
+std::string CutForDisplay(const std::string& text, size_t max) {
+  size_t chars = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    // A character starts at every byte that is not a continuation byte (10xxxxxx).
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+    if (chars++ == max) return text.substr(0, i) + "\xE2\x80\xA6";
+  }
+  return text;
+}

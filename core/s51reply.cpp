@@ -1,5 +1,7 @@
 #include "core/s51reply.h"
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <sstream>
 
@@ -15,13 +17,26 @@ bool CpuState::operator==(const CpuState& o) const {
          clocks == o.clocks;
 }
 
-void ReplySplitter::Feed(const char* data, size_t n) { buf_.append(data, n); }
+void ReplySplitter::Feed(const char* data, size_t n) {
+  // What was taken goes once it is the larger part, so that many short answers in one
+  // piece cost no more than their length.
+  if (start_ > 0 && start_ >= buf_.size() / 2) {
+    buf_.erase(0, start_);
+    scanned_ -= start_;
+    start_ = 0;
+  }
+  buf_.append(data, n);
+}
 
 bool ReplySplitter::Next(std::string* reply) {
-  size_t nul = buf_.find('\0');
-  if (nul == std::string::npos) return false;
-  *reply = buf_.substr(0, nul);
-  buf_.erase(0, nul + 1);
+  // Each byte is looked at once, however slowly an answer arrives.
+  const size_t nul = buf_.find('\0', std::max(scanned_, start_));
+  if (nul == std::string::npos) {
+    scanned_ = buf_.size();
+    return false;
+  }
+  *reply = buf_.substr(start_, nul - start_);
+  start_ = scanned_ = nul + 1;
   return true;
 }
 
@@ -173,7 +188,11 @@ StopReport ParseStop(const std::string& reply) {
     if (!HexUnsigned(l.substr(8, colon - 8), &pc)) continue;
     r.found = true;
     r.pc = pc;
-    r.code = atoi(l.substr(open + 1, close - open - 1).c_str());
+    // A code no stop has (out of range, not a number) stops the run as an unknown stop.
+    const std::string code = l.substr(open + 1, close - open - 1);
+    char* end = nullptr;
+    const long c = strtol(code.c_str(), &end, 10);
+    r.code = end != code.c_str() && c >= 0 && c <= 9999 ? static_cast<int>(c) : -1;
     size_t text = l.find_first_not_of(' ', close + 1);
     r.reason = text == std::string::npos ? "" : l.substr(text);
   }

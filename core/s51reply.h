@@ -28,12 +28,20 @@ extern const PswFlag kPswFlags[8];  // CY AC F0 RS1 RS0 OV F1 P
 // Cuts s51's output into answers at its prompt, whatever pieces the pipe delivers.
 class ReplySplitter {
  public:
+  // What may wait without a prompt: s51's longest answers (a memory dump) are a few
+  // kilobytes; more than this is a simulator that talks nonsense.
+  static constexpr size_t kMaxWaiting = 1 << 20;
+
   void Feed(const char* data, size_t n);
   // The next complete answer (without the prompt); false when none is complete yet.
   bool Next(std::string* reply);
+  // More than kMaxWaiting bytes without a prompt have come.
+  bool Overflowed() const { return buf_.size() - start_ > kMaxWaiting; }
 
  private:
   std::string buf_;
+  size_t start_ = 0;    // where the next answer begins in buf_
+  size_t scanned_ = 0;  // buf_ holds no prompt between start_ and here
 };
 
 // The answer without its first line when that line repeats `command`.

@@ -7,14 +7,30 @@
 
 namespace {
 
-// Value of the hex digits s[pos, pos + n); -1 unless all n are hex digits.
+// The largest address a listing or debug record may name: the linker's 24 bits.
+constexpr long kMaxAddress = 0xFFFFFF;
+
+// Value of the hex digits s[pos, pos + n); -1 unless all n are hex digits and the value
+// is an address (leading zeros allowed, no more than kMaxAddress).
 long HexField(const std::string& s, size_t pos, size_t n) {
-  if (pos + n > s.size()) return -1;
+  if (pos > s.size() || n > s.size() - pos) return -1;
   long v = 0;
   for (size_t i = pos; i < pos + n; ++i) {
     int d = HexDigit(s[i]);
     if (d < 0) return -1;
     v = v * 16 + d;
+    if (v > kMaxAddress) return -1;
+  }
+  return v;
+}
+
+// A line number: 1 to 9 decimal digits and nothing else; 0 otherwise.
+int LineNumber(const std::string& s) {
+  if (s.empty() || s.size() > 9) return 0;
+  int v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return 0;
+    v = v * 10 + (c - '0');
   }
   return v;
 }
@@ -261,7 +277,7 @@ SourceMap MapFromCdb(const std::string& cdb, const std::string& source_name) {
       size_t n = v == std::string::npos || v == 0 ? std::string::npos : sym.rfind('$', v - 1);
       if (n == std::string::npos || n < 2) continue;
       if (sym.substr(2, n - 2) != source_name) continue;
-      int line = atoi(sym.substr(n + 1, v - n - 1).c_str());
+      int line = LineNumber(sym.substr(n + 1, v - n - 1));
       if (line > 0) records.push_back({static_cast<unsigned>(addr), line});
     } else if (sym.compare(0, 2, "XG") == 0 || sym.compare(0, 2, "XF") == 0) {
       ends[sym.substr(1)] = static_cast<unsigned>(addr);

@@ -3,11 +3,14 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <dirent.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -149,6 +152,7 @@ FileStamp StampFromStat(const struct stat& st) {
   s.ino = st.st_ino;
   s.size = st.st_size;
   s.mtime = st.st_mtim;
+  s.ctime = st.st_ctim;
   return s;
 }
 
@@ -204,10 +208,16 @@ FileStamp StampOf(const char* path) {
 bool SameStamp(const FileStamp& a, const FileStamp& b) {
   if (!a.exists || !b.exists) return a.exists == b.exists;
   return a.dev == b.dev && a.ino == b.ino && a.size == b.size && a.mtime.tv_sec == b.mtime.tv_sec &&
-         a.mtime.tv_nsec == b.mtime.tv_nsec;
+         a.mtime.tv_nsec == b.mtime.tv_nsec && a.ctime.tv_sec == b.ctime.tv_sec &&
+         a.ctime.tv_nsec == b.ctime.tv_nsec;
 }
 
-ReadResult ReadTextFile(const char* path, TextFile& out, size_t limit) {
+namespace {
+
+// Reads the regular file `path` whole into a block from malloc with at least kTextGap
+// bytes to spare, never blocking on it: anything else is refused before a byte is read.
+ReadResult ReadRaw(const char* path, size_t limit, char** out, size_t* out_len, size_t* out_cap,
+                   struct stat* out_st) {
   // Look before opening: opening a FIFO waits for a writer, a device may act on it.
   struct stat st;
   if (stat(path, &st) != 0) return OpenError(errno);
@@ -244,6 +254,98 @@ ReadResult ReadTextFile(const char* path, TextFile& out, size_t limit) {
   }
   close(fd);
   if (r == READ_OK && len > limit) r = READ_TOO_LARGE;
+  if (r != READ_OK) {
+    free(block);
+    return r;
+  }
+  *out = block;
+  *out_len = len;
+  *out_cap = cap;
+  *out_st = st;
+  return READ_OK;
+}
+
+}  // namespace
+
+ReadResult ReadFileBytes(const char* path, std::string& out, size_t limit) {
+  char* block = nullptr;
+  size_t len = 0, cap = 0;
+  struct stat st;
+  ReadResult r = ReadRaw(path, limit, &block, &len, &cap, &st);
+  if (r != READ_OK) return r;
+  out.assign(block, len);
+  free(block);
+  return READ_OK;
+}
+
+std::string ReadRefusal(ReadResult r, const std::string& path, const char* verb) {
+  const std::string v = std::string(" und wird nicht ") + verb + ".";
+  switch (r) {
+    case READ_OK: return std::string();
+    case READ_MISSING: return "Datei --" + path + "-- gibt es nicht.";
+    case READ_UNREADABLE: return "Datei --" + path + "-- ist nicht lesbar" + v;
+    case READ_DIRECTORY: return "--" + path + "-- ist ein Ordner" + v;
+    case READ_NOT_REGULAR: return "--" + path + "-- ist keine gewöhnliche Datei" + v;
+    case READ_TOO_LARGE: return "Datei --" + path + "-- ist zu groß" + v;
+    case READ_HAS_NUL: return "Datei --" + path + "-- enthält Nullbytes" + v;
+    case READ_NO_MEMORY: return "Datei --" + path + "-- passt nicht in den Speicher" + v;
+    case READ_FAILED: return "Datei --" + path + "-- konnte nicht gelesen werden.";
+  }
+  return std::string();
+}
+
+std::string SideFileProblem(const char* path) {
+  struct stat st;
+  if (lstat(path, &st) != 0) return std::string();  // a new one
+  if (S_ISLNK(st.st_mode))
+    return std::string("Datei --") + path + "-- ist ein symbolischer Verweis und wird nicht beschrieben.";
+  if (!S_ISREG(st.st_mode))
+    return std::string("--") + path + "-- ist keine gewöhnliche Datei und wird nicht beschrieben.";
+  return std::string();
+}
+
+int OpenSideFile(const char* path, bool append, std::string* problem) {
+  // A device is not even opened: opening may act on it.
+  *problem = SideFileProblem(path);
+  if (!problem->empty()) return -1;
+  // O_NOFOLLOW: a link would carry the tool's output to wherever it points. O_NONBLOCK:
+  // a FIFO without a reader is refused at once instead of waiting for one.
+  int fd = open(path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    const int err = errno;
+    struct stat st;
+    if (err == ELOOP || (lstat(path, &st) == 0 && S_ISLNK(st.st_mode)))
+      *problem = std::string("Datei --") + path + "-- ist ein symbolischer Verweis und wird nicht beschrieben.";
+    else if (err == ENXIO || err == EISDIR)
+      *problem = std::string("--") + path + "-- ist keine gewöhnliche Datei und wird nicht beschrieben.";
+    else
+      *problem = std::string("Datei --") + path + "-- kann nicht geschrieben werden: " + strerror(err) + ".";
+    return -1;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    *problem = std::string("--") + path + "-- ist keine gewöhnliche Datei und wird nicht beschrieben.";
+    return -1;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (append) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_APPEND);
+  } else if (ftruncate(fd, 0) != 0) {
+    const int err = errno;
+    close(fd);
+    *problem = std::string("Datei --") + path + "-- kann nicht geleert werden: " + strerror(err) + ".";
+    return -1;
+  }
+  return fd;
+}
+
+ReadResult ReadTextFile(const char* path, TextFile& out, size_t limit) {
+  char* block = nullptr;
+  size_t len = 0, cap = 0;
+  struct stat st;
+  ReadResult r = ReadRaw(path, limit, &block, &len, &cap, &st);
+  if (r != READ_OK) return r;
   if (r == READ_OK && memchr(block, 0, len)) r = READ_HAS_NUL;
   if (r == READ_OK && !IsValidUtf8(block, len)) {
     size_t utf8_len = Cp1252Utf8Length(block, len);
@@ -314,11 +416,31 @@ bool ResolveLinks(const char* path, std::string& target) {
 
 enum Outcome { SAVED, FAILED, USE_IN_PLACE };
 
-// A name for the new file beside `target`, hidden, and unlikely to be taken.
-std::string TempName(const std::string& target, unsigned attempt) {
+int (*g_rename)(const char*, const char*) = rename;
+
+// The folder part of `target` with its final '/', and the name after it.
+void SplitPath(const std::string& target, std::string* dir, std::string* name) {
   size_t slash = target.rfind('/');
-  std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  std::string name = target.substr(slash == std::string::npos ? 0 : slash + 1, 64);
+  *dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  *name = target.substr(slash == std::string::npos ? 0 : slash + 1);
+}
+
+// What every leftover of saving `target` starts with: ".<name>.qw<hash>-", the name cut
+// to 64 bytes and the hash of the whole name, so that another file whose name begins the
+// same way is not taken for this one.
+std::string LeftoverPrefix(const std::string& name) {
+  uint32_t h = 2166136261u;
+  for (unsigned char c : name) h = (h ^ c) * 16777619u;
+  char hash[12];
+  snprintf(hash, sizeof hash, "%08x", static_cast<unsigned>(h));
+  return "." + name.substr(0, 64) + ".qw" + hash + "-";
+}
+
+// A name for the new file beside `target`, hidden, with this process's id, and unlikely
+// to be taken.
+std::string TempName(const std::string& target, unsigned attempt) {
+  std::string dir, name;
+  SplitPath(target, &dir, &name);
   static unsigned counter = 0;
   timespec now;
   clock_gettime(CLOCK_REALTIME, &now);
@@ -328,7 +450,75 @@ std::string TempName(const std::string& target, unsigned attempt) {
   const char* digits = "abcdefghijklmnopqrstuvwxyz0123456789";
   for (int i = 0; i < 6; ++i, v /= 36) suffix[i] = digits[v % 36];
   suffix[6] = 0;
-  return dir + "." + name + ".qw" + suffix;
+  return dir + LeftoverPrefix(name) + std::to_string(getpid()) + "-" + suffix;
+}
+
+}  // namespace
+
+std::string LeftoverName(const char* target, long pid, const std::string& tag, bool copy) {
+  std::string dir, name;
+  SplitPath(target, &dir, &name);
+  return dir + LeftoverPrefix(name) + std::to_string(pid) + "-" + tag + (copy ? ".alt" : "");
+}
+
+namespace {
+
+// The process id in a leftover's name after its prefix ("<pid>-<6 letters>[.alt]"), 0
+// when the rest is not of that form; `copy` tells a kept copy.
+long LeftoverPid(const std::string& rest, bool* copy) {
+  size_t i = 0;
+  long pid = 0;
+  while (i < rest.size() && i < 10 && rest[i] >= '0' && rest[i] <= '9') pid = pid * 10 + (rest[i++] - '0');
+  if (i == 0 || i >= rest.size() || rest[i] != '-') return 0;
+  std::string tail = rest.substr(i + 1);
+  *copy = tail.size() == 10 && tail.compare(6, 4, ".alt") == 0;
+  if (tail.size() != 6 && !*copy) return 0;
+  for (size_t k = 0; k < 6; ++k)
+    if (!((tail[k] >= 'a' && tail[k] <= 'z') || (tail[k] >= '0' && tail[k] <= '9'))) return 0;
+  return pid;
+}
+
+// Carries the extended attributes of `from` (the access control list among them) over to
+// `to`, and takes off those `to` has of its own (an ACL inherited from the folder would
+// give others rights the old file did not). False when that cannot be done.
+bool CopyAttributes(const char* from, int to) {
+  std::vector<char> names(1024);
+  ssize_t n;
+  while ((n = llistxattr(from, names.data(), names.size())) < 0 && errno == ERANGE) names.resize(names.size() * 4);
+  if (n < 0) {
+    if (errno != ENOTSUP) return false;
+    n = 0;
+  }
+  std::vector<char> own(1024);
+  ssize_t m;
+  while ((m = flistxattr(to, own.data(), own.size())) < 0 && errno == ERANGE) own.resize(own.size() * 4);
+  if (m < 0) m = 0;
+  std::vector<std::string> old_names;
+  for (ssize_t i = 0; i < n; i += static_cast<ssize_t>(strlen(names.data() + i)) + 1) old_names.push_back(names.data() + i);
+  for (ssize_t i = 0; i < m; i += static_cast<ssize_t>(strlen(own.data() + i)) + 1) {
+    const std::string name = own.data() + i;
+    if (std::find(old_names.begin(), old_names.end(), name) != old_names.end()) continue;
+    // Only the access lists matter for rights; a security label the system set stays.
+    if (fremovexattr(to, name.c_str()) != 0 && name.compare(0, 17, "system.posix_acl_") == 0) return false;
+  }
+  std::vector<char> value(256);
+  for (const std::string& name : old_names) {
+    ssize_t len;
+    while ((len = lgetxattr(from, name.c_str(), value.data(), value.size())) < 0 && errno == ERANGE) {
+      ssize_t need = lgetxattr(from, name.c_str(), nullptr, 0);
+      if (need < 0) return false;
+      value.resize(static_cast<size_t>(need) + 1);
+    }
+    if (len < 0) return false;
+    // One the new file has already (a security label the system gave it) needs no
+    // setting, which may be refused.
+    std::vector<char> own_value(static_cast<size_t>(len) + 1);
+    if (fgetxattr(to, name.c_str(), own_value.data(), own_value.size()) == len &&
+        memcmp(own_value.data(), value.data(), static_cast<size_t>(len)) == 0)
+      continue;
+    if (fsetxattr(to, name.c_str(), value.data(), static_cast<size_t>(len), 0) != 0) return false;
+  }
+  return true;
 }
 
 // Writes a new file beside `target` and renames it over `target`. `old` is the stat of
@@ -348,18 +538,23 @@ Outcome WriteAndRename(const std::string& target, const struct stat* old, const 
   Outcome outcome = SAVED;
   struct stat st;
   if (old) {
-    // The new file must end up with the old one's owner and mode; where the owner
-    // cannot be kept, the file is written in place instead.
+    // The new file must end up with the old one's owner, attributes and mode; where any
+    // of them cannot be kept, the file is written in place instead. The mode comes last:
+    // it also sets the access list's mask, which the old mode's group bits are.
     if (fstat(fd, &st) != 0) outcome = FAILED;
     else if ((st.st_uid != old->st_uid || st.st_gid != old->st_gid) && fchown(fd, old->st_uid, old->st_gid) != 0)
       outcome = USE_IN_PLACE;
+    else if (!CopyAttributes(target.c_str(), fd)) outcome = USE_IN_PLACE;
     else if (fchmod(fd, old->st_mode & 07777) != 0) outcome = USE_IN_PLACE;
   }
   if (outcome == SAVED && !(WriteAllAt(fd, bytes, n, 0) && fsync(fd) == 0 && fstat(fd, &st) == 0))
     outcome = FAILED;
   if (close(fd) != 0 && outcome == SAVED) outcome = FAILED;
-  if (outcome == SAVED && rename(tmp.c_str(), target.c_str()) != 0)
-    outcome = old && (errno == EACCES || errno == EPERM) ? USE_IN_PLACE : FAILED;
+  if (outcome == SAVED && g_rename(tmp.c_str(), target.c_str()) != 0) {
+    // EBUSY: the file is a mount point (a bind-mounted file), which only an in-place
+    // write reaches.
+    outcome = old && (errno == EACCES || errno == EPERM || errno == EBUSY) ? USE_IN_PLACE : FAILED;
+  }
   if (outcome != SAVED) {
     unlink(tmp.c_str());
     return outcome;
@@ -372,6 +567,9 @@ Outcome WriteAndRename(const std::string& target, const struct stat* old, const 
     fsync(dfd);
     close(dfd);
   }
+  // The rename changed the file's change time: the stamp is taken after it.
+  struct stat now;
+  if (stat(target.c_str(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino) st = now;
   *after = StampFromStat(st);
   return SAVED;
 }
@@ -443,6 +641,9 @@ bool WriteInPlace(const std::string& target, const struct stat& old, const char*
     const timespec times[2] = {read_st.st_atim, read_st.st_mtim};
     futimens(fd, times);
     if (fsync(fd) != 0) restored = false;
+    // The change time cannot be put back: the restored file's stamp is handed out, so
+    // that the editor does not take its own repair for another program's change.
+    if (restored && fstat(fd, &st) == 0) *after = StampFromStat(st);
   }
   // The copy goes once the file holds whole bytes again; otherwise it stays for the user.
   if (restored) unlink(copy.c_str());
@@ -458,6 +659,7 @@ bool SaveFileBytes(const char* path, const char* bytes, size_t n, FileStamp* aft
   FileSizeSignalIgnored guard;
   std::string target;
   if (!ResolveLinks(path, target)) return false;
+  RemoveStaleTemps(target.c_str());
   struct stat st;
   bool exists = stat(target.c_str(), &st) == 0;
   if (!exists && errno != ENOENT) return false;
@@ -478,7 +680,41 @@ bool SaveFileBytes(const char* path, const char* bytes, size_t n, FileStamp* aft
       return true;
     }
   }
-  if (!WriteInPlace(target, st, bytes, n, &stamp)) return false;
-  if (after) *after = stamp;
-  return true;
+  const bool ok = WriteInPlace(target, st, bytes, n, &stamp);
+  if (after && stamp.exists) *after = stamp;
+  return ok;
 }
+
+Leftovers FindLeftovers(const char* path) {
+  Leftovers found;
+  std::string target;
+  if (!ResolveLinks(path, target)) return found;
+  std::string dir, name;
+  SplitPath(target, &dir, &name);
+  const std::string prefix = LeftoverPrefix(name);
+  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return found;
+  while (dirent* ent = readdir(d)) {
+    const std::string entry = ent->d_name;
+    if (entry.compare(0, prefix.size(), prefix) != 0) continue;
+    bool copy = false;
+    const long pid = LeftoverPid(entry.substr(prefix.size()), &copy);
+    if (pid <= 0) continue;
+    // Another process that is still running may be saving right now.
+    if (pid != getpid() && (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)) continue;
+    struct stat st;
+    const std::string full = dir + entry;
+    if (lstat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    (copy ? found.copies : found.temps).push_back(full);
+  }
+  closedir(d);
+  std::sort(found.temps.begin(), found.temps.end());
+  std::sort(found.copies.begin(), found.copies.end());
+  return found;
+}
+
+void RemoveStaleTemps(const char* path) {
+  for (const std::string& t : FindLeftovers(path).temps) unlink(t.c_str());
+}
+
+void SetRenameForTesting(int (*fn)(const char*, const char*)) { g_rename = fn ? fn : rename; }

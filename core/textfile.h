@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <ctime>
 #include <string>
+#include <vector>
 
 enum { ENC_UTF8 = 0, ENC_CP1252 = 1 };
 
@@ -19,6 +20,9 @@ struct FileStamp {
   ino_t ino = 0;
   off_t size = 0;
   timespec mtime = {0, 0};
+  // Any change of content or metadata sets it, and no program can set it back: it tells
+  // a change that kept size and mtime (touch -r, cp -p, coarse timestamps).
+  timespec ctime = {0, 0};
 };
 
 // The stamp of the file at `path` now (following symbolic links); `exists` is false
@@ -67,6 +71,23 @@ enum ReadResult {
 // the conversion to UTF-8.
 ReadResult ReadTextFile(const char* path, TextFile& out, size_t limit = kMaxTextLength);
 
+// Files the program reads or writes beside a document (a build's .log and .err, the
+// debugger's .ihx, .rst, .lst and .cdb) pass the same checks as Open.
+// The largest such file read whole.
+const size_t kMaxSideFile = 64u << 20;
+// Reads the regular file `path` whole as bytes, as ReadTextFile looks at it (never
+// waiting on a FIFO or device), without converting anything.
+ReadResult ReadFileBytes(const char* path, std::string& out, size_t limit = kMaxSideFile);
+// Why a file is not read, in the program's words: "Datei --path-- gibt es nicht." and
+// so on, ending with "wird nicht <verb>" where the sentence needs it.
+std::string ReadRefusal(ReadResult r, const std::string& path, const char* verb);
+// Opens `path` for writing a tool's output into: a regular file or a new one, never
+// through a symbolic link, never waiting on a FIFO; emptied unless `append`. Returns the
+// descriptor (close-on-exec, blocking writes) or -1 with the reason in `problem`.
+int OpenSideFile(const char* path, bool append, std::string* problem);
+// Whether `path` could be opened so (nothing is created or emptied); the reason when not.
+std::string SideFileProblem(const char* path);
+
 bool IsValidUtf8(const char* s, size_t n);
 // Length of the UTF-8 form of Windows-1252 bytes, and the conversion into `out`, which
 // must have room for that many bytes.
@@ -82,6 +103,31 @@ bool EncodeText(const char* utf8, size_t n, int encoding, std::string& out);
 // symbolic link stays and its target is written. A file with several hard links, or
 // one whose folder may not be written or whose owner cannot be kept, is overwritten in
 // place; its old bytes are kept in memory first and written back if anything fails.
-// Returns false when the new content is not on disk; `after` is then untouched,
-// otherwise it receives the stamp of the written file.
+// Returns false when the new content is not on disk; `after` is then untouched, or
+// receives the stamp of the old file put back in place by a failed in-place write.
+// Otherwise it receives the stamp of the written file.
+//
+// The new file takes the old one's extended attributes and access control list (which
+// the system keeps as an extended attribute) and none that it would inherit from its
+// folder; where that cannot be done, or where the rename is refused (a file mounted
+// over, EBUSY), the file is written in place as well.
 bool SaveFileBytes(const char* path, const char* bytes, size_t n, FileStamp* after);
+
+// Saving leaves nothing behind but after a crash: its temporary files are named
+// ".<name>.qw<hash of the name>-<pid>-<random>" beside the file, the kept copy of an
+// in-place write the same with ".alt". Those of a process that is no longer running
+// (or of this one, which is not saving while asked) are stale.
+struct Leftovers {
+  std::vector<std::string> temps;   // stale temporary files
+  std::vector<std::string> copies;  // stale kept copies of the old bytes
+};
+Leftovers FindLeftovers(const char* path);
+// The name the save of `target` by process `pid` gives its temporary file, or its kept
+// copy (`copy`); `tag` is the six random letters or digits.
+std::string LeftoverName(const char* target, long pid, const std::string& tag, bool copy);
+// Removes the stale temporary files beside `path` (never the kept copies). Saving does
+// this before it writes.
+void RemoveStaleTemps(const char* path);
+
+// Test seam: the rename that puts a saved file in place (null: the system's).
+void SetRenameForTesting(int (*fn)(const char* from, const char* to));

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/bookmark_logic.h"
 #include "editor/bufmem.h"
@@ -254,12 +256,24 @@ void MyEdi::DrawMsgMarks() {
   fl_pop_clip();
 }
 
+MarkMover MarksMover(MyEdi* e, int pos, int nInserted, int nDeleted, const char* deletedText) {
+  return MarkMover(pos, nInserted, nDeleted, deletedText, [e, pos, nInserted]() {
+    std::string s;
+    if (char* t = e->buffer() ? e->buffer()->text_range(pos, pos + nInserted) : nullptr) {
+      s = t;
+      free(t);
+    }
+    return s;
+  });
+}
+
 void changed_cb(int pos, int nInserted, int nDeleted, int, const char* deletedText, void* v) {
   MyEdi* e = static_cast<MyEdi*>(v);
   if (!e->vMsgArr.empty() && (nInserted || nDeleted)) {
     bool moved = false;
+    MarkMover mover = MarksMover(e, pos, nInserted, nDeleted, deletedText);
     for (MyEdi::sMsg& m : e->vMsgArr) {
-      const int to = LZShiftPos(m.iPos, pos, nInserted, nDeleted);
+      const int to = mover.Move(m.iPos);
       moved = moved || to != m.iPos;
       m.iPos = to;
     }
@@ -273,12 +287,13 @@ void changed_cb(int pos, int nInserted, int nDeleted, int, const char* deletedTe
   if (MyEdi::ModifiedHook) MyEdi::ModifiedHook(e);
 }
 
-void debugmarks_cb(int pos, int nInserted, int nDeleted, int, const char*, void* v) {
+void debugmarks_cb(int pos, int nInserted, int nDeleted, int, const char* deletedText, void* v) {
   MyEdi* e = static_cast<MyEdi*>(v);
   if (nInserted == 0 && nDeleted == 0) return;
   if (e->vBreak.empty() && e->iPcPos < 0) return;
-  for (int& p : e->vBreak) p = LZShiftPos(p, pos, nInserted, nDeleted);
-  if (e->iPcPos >= 0) e->iPcPos = LZShiftPos(e->iPcPos, pos, nInserted, nDeleted);
+  MarkMover mover = MarksMover(e, pos, nInserted, nDeleted, deletedText);
+  for (int& p : e->vBreak) p = mover.Move(p);
+  if (e->iPcPos >= 0) e->iPcPos = mover.Move(e->iPcPos);
   e->redraw();
 }
 

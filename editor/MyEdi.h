@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "core/bookmark_logic.h"
 #include "core/textfile.h"
 
 // Masks of the flags word.
@@ -143,6 +144,11 @@ void longline_cb(int pos, int nInserted, int nDeleted, int nRestyled, const char
 // upkeep, style_update). `v` is the document's editor.
 void changed_cb(int pos, int nInserted, int nDeleted, int nRestyled, const char* deletedText,
                 void* v);
+
+// Moves marks of `e` through a change its buffer reports to a modify callback (see
+// MarkMover): marks inside a replaced stretch keep their lines where the new stretch has
+// as many lines.
+MarkMover MarksMover(MyEdi* e, int pos, int nInserted, int nDeleted, const char* deletedText);
 
 // Modify callback of every document's text buffer: moves the debugger marks of the
 // document `v` with the change and redraws it when it has any.

@@ -12,8 +12,8 @@ static char* Slot(MyEdi* e, int p) {
   return sb->address(p);
 }
 
-void LZShift(MyEdi* e, int pos, int nInserted, int nDeleted) {
-  for (MyEdi::sLZ& lz : e->vLZArr) lz.iPos = LZShiftPos(lz.iPos, pos, nInserted, nDeleted);
+void LZShift(MyEdi* e, MarkMover& mover) {
+  for (MyEdi::sLZ& lz : e->vLZArr) lz.iPos = mover.Move(lz.iPos);
 }
 
 void LZMarkAll(MyEdi* e) {

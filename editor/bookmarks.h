@@ -8,8 +8,9 @@
 
 class MyEdi;
 
-// Moves the bookmarks of `e` for a change of the text at `pos`.
-void LZShift(MyEdi* e, int pos, int nInserted, int nDeleted);
+class MarkMover;
+// Moves the bookmarks of `e` through a change of the text.
+void LZShift(MyEdi* e, MarkMover& mover);
 // Puts 'B' at every bookmark of `e` inside its style buffer; a bookmark whose character
 // shows another letter first keeps that letter. Marking twice changes nothing.
 void LZMarkAll(MyEdi* e);

@@ -40,13 +40,21 @@ bool ReplaceNext(Fl_Text_Buffer* b, int from, const char* needle, const char* re
   return true;
 }
 
-int ReplaceAll(Fl_Text_Buffer* b, const char* needle, const char* replacement, int* cursor) {
+int ReplaceAll(Fl_Text_Buffer* b, const char* needle, const char* replacement, int* cursor,
+               size_t limit) {
+  const std::string r = replacement ? replacement : "";
   std::vector<std::pair<int, int>> matches;
+  // The length the text will have, counted as the matches are found: the buffer's
+  // positions are ints, and the text must stay within them.
+  long long length = b->length();
   int s = 0, e = 0;
-  for (int from = 0; FindNoCase(b, from, needle, &s, &e); from = e) matches.push_back({s, e});
+  for (int from = 0; FindNoCase(b, from, needle, &s, &e); from = e) {
+    matches.push_back({s, e});
+    length += static_cast<long long>(r.size()) - (e - s);
+    if (length > static_cast<long long>(limit)) return -1;
+  }
   if (matches.empty()) return 0;
 
-  const std::string r = replacement ? replacement : "";
   const int first = matches.front().first;
   const int last = matches.back().second;
   char* old = b->text_range(first, last);

@@ -1,5 +1,9 @@
 // Replacing text in a buffer, matching without regard to case as the search does.
 #pragma once
+#include <cstddef>
+
+#include "core/textfile.h"
+
 class Fl_Text_Buffer;
 
 // Finds `needle` at or after byte position `from`, comparing characters after folding
@@ -19,6 +23,7 @@ bool ReplaceNext(Fl_Text_Buffer* b, int from, const char* needle, const char* re
 // inserted as written, whatever the case of each match. All of it is one change of the
 // buffer from the first match to the end of the last, so one undo takes it back. With
 // `cursor`, the position it points at is moved along with the text before it (a
-// position inside a match goes to the end of that match's replacement).
+// position inside a match goes to the end of that match's replacement). A text that
+// would grow longer than `limit` bytes is left as it is: -1.
 int ReplaceAll(Fl_Text_Buffer* b, const char* needle, const char* replacement,
-               int* cursor = nullptr);
+               int* cursor = nullptr, size_t limit = kMaxTextLength);

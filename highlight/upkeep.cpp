@@ -253,7 +253,7 @@ void style_set_reach(int at_once, int per_step) {
   gPerStep = per_step;
 }
 
-void style_update(int pos, int nInserted, int nDeleted, int, const char*, void* cbArg) {
+void style_update(int pos, int nInserted, int nDeleted, int, const char* deletedText, void* cbArg) {
   if (nInserted == 0 && nDeleted == 0) return;
   MyEdi* e = static_cast<MyEdi*>(cbArg);
   Fl_Text_Buffer* tb = e->buffer();
@@ -269,7 +269,10 @@ void style_update(int pos, int nInserted, int nDeleted, int, const char*, void* 
   } else {
     sb->remove(pos, pos + nDeleted);
   }
-  LZShift(e, pos, nInserted, nDeleted);
+  if (!e->vLZArr.empty()) {
+    MarkMover mover = MarksMover(e, pos, nInserted, nDeleted, deletedText);
+    LZShift(e, mover);
+  }
   if (e->iStyleFrom >= 0) {
     // Pending letters move with the text.
     e->iStyleFrom = tb->line_start(LZShiftPos(e->iStyleFrom, pos, nInserted, nDeleted));

@@ -27,6 +27,7 @@ packages=(
   libxrender-dev libfontconfig-dev libpng-dev libjpeg-dev zlib1g-dev
   sdcc sdcc-ucsim sdcc-doc
   xvfb xdotool x11-utils x11-apps libxtst-dev libxdamage-dev
+  acl attr
   fonts-dejavu-core
 )
 

@@ -50,23 +50,6 @@ void SetMtime(const std::string& path, timespec t) {
   utimensat(AT_FDCWD, path.c_str(), times, 0);
 }
 
-// Limits the size of files this process writes, for as long as the object lives. The
-// test leaves SIGXFSZ alone: the program itself must turn the signal into a failed
-// write (EFBIG) instead of being ended by it.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit l = old_;
-    l.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &l);
-  }
-  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
-
- private:
-  rlimit old_;
-};
-
 class FileCommands : public ::testing::Test {
  protected:
   void SetUp() override { StartApp(); }
@@ -672,6 +655,7 @@ TEST_F(FileCommands, CloseFirstMiddleLastTab) {
     tbs->value(tabs[c.close]);
     cb_tbs(tbs, nullptr);
     dialogs.shown.clear();
+    if (c.close == 1) dialogs.choices.push_back(2);  // "Nein"
     cb_Schl(nullptr, nullptr);
     EXPECT_EQ(tbs->children(), 2);
     MyEdi* want = tabs[c.active_after];
@@ -701,7 +685,7 @@ TEST_F(FileCommands, ClosePromptAnswers) {
   ASSERT_EQ(dialogs.shown.size(), 3u);
   EXPECT_EQ(dialogs.shown[2].kind, "choice");
   EXPECT_EQ(dialogs.shown[2].text, tmp / "b.asm" + "\n\nDatei geändert! Jetzt speichern?");
-  EXPECT_EQ(dialogs.shown[2].extra, "Nein|Ja");
+  EXPECT_EQ(dialogs.shown[2].extra, "Abbrechen|Ja|Nein");
   EXPECT_EQ(ReadFile(tmp / "b.asm"), "mov nop\n");
   EXPECT_EQ(tbs->children(), 1);
   EXPECT_NE(ae, b);
@@ -717,10 +701,20 @@ TEST_F(FileCommands, ClosePromptAnswers) {
   EXPECT_EQ(dialogs.Texts("message"), std::vector<std::string>{"Letzter Tab darf nicht gelöscht werden."});
   EXPECT_EQ(tbs->children(), 1);
 
-  // "Nein": the tab goes without a write.
-  Open(tmp / "b.asm");
+  // "Abbrechen" (also Escape and the dialog's close box, answer 0): nothing written,
+  // the tab and its edit stay.
+  MyEdi* again = Open(tmp / "b.asm");
   Type("zzz");
   dialogs.choices.push_back(0);
+  cb_Schl(nullptr, nullptr);
+  EXPECT_EQ(ReadFile(tmp / "b.asm"), "mov nop\n");
+  EXPECT_EQ(tbs->children(), 2);
+  EXPECT_EQ(ae, again);
+  EXPECT_EQ(Text(), "zzzmov nop\n");
+  EXPECT_TRUE(ae->GetFlag(16));
+
+  // "Nein": the tab goes without a write.
+  dialogs.choices.push_back(2);
   cb_Schl(nullptr, nullptr);
   EXPECT_EQ(ReadFile(tmp / "b.asm"), "mov nop\n");
   EXPECT_EQ(tbs->children(), 1);
@@ -811,13 +805,36 @@ TEST_F(FileCommands, QuitAsksForEveryModifiedDocumentThenExits) {
     Open(tmp / "b.c");
     Open(tmp / "c.h");
     Type("y");
-    dialogs.choices.push_back(1);
-    dialogs.choices.push_back(0);
+    dialogs.choices.push_back(1);  // "Ja"
+    dialogs.choices.push_back(2);  // "Nein"
     cb_Beenden(nullptr, nullptr);
   };
   EXPECT_EXIT(quit(), ::testing::ExitedWithCode(0), "");
   EXPECT_EQ(ReadFile(tmp / "a.asm"), "xnop\n");
   EXPECT_EQ(ReadFile(tmp / "c.h"), "\n");
+}
+
+TEST_F(FileCommands, AbbrechenAtTheQuitPromptKeepsEverything) {
+  WriteFile(tmp / "a.asm", "nop\n");
+  WriteFile(tmp / "b.asm", "nop\n");
+  Open(tmp / "a.asm");
+  Type("x");
+  Open(tmp / "b.asm");
+  Type("y");
+  // "Ja" for a.asm, then "Abbrechen" (answer 0: Escape, the close box) for b.asm.
+  dialogs.choices = {1, 0};
+  tbs->value(tbs->child(0));
+  cb_tbs(tbs, nullptr);
+  cb_Beenden(nullptr, nullptr);
+  EXPECT_TRUE(win_app->shown());
+  ASSERT_EQ(dialogs.shown.size(), 4u);
+  EXPECT_EQ(dialogs.shown[3].extra, "Abbrechen|Ja|Nein");
+  EXPECT_EQ(ReadFile(tmp / "a.asm"), "xnop\n");
+  EXPECT_EQ(ReadFile(tmp / "b.asm"), "nop\n");
+  EXPECT_EQ(tbs->children(), 2);
+  MyEdi* b = static_cast<MyEdi*>(tbs->child(1));
+  EXPECT_EQ(BufText(b->buffer()), "ynop\n");
+  EXPECT_TRUE(b->GetFlag(16));
 }
 
 TEST_F(FileCommands, QuitStaysWhenTextCouldNotBeSaved) {

@@ -28,6 +28,7 @@
 #include "commands/tool_commands.h"
 #include "core/cmdline.h"
 #include "commands/commands.h"
+#include "commands/documents.h"
 #include "editor/MyEdi.h"
 #include "support/fake_dialogs.h"
 #include "support/gui.h"
@@ -367,8 +368,18 @@ TEST_F(Toolchain, OtherDocumentsAreNotCompiled) {
     MyEdi* e = Doc(path, c.base, c.kind);
     e->bUnnamed = c.unnamed;
     dialogs.shown.clear();
+    if (c.unnamed) {
+      // Saving first asks a new document for its name; cancelled, nothing runs.
+      RunTool(cb_Uebersetzen);
+      ASSERT_FALSE(dialogs.shown.empty());
+      EXPECT_EQ(dialogs.shown[0].kind, "file");
+      EXPECT_EQ(Listing(dir), before) << "nothing is written";
+      dialogs.shown.clear();
+      SetSaveBeforeBuildMark(false);
+    }
 
     RunTool(cb_Uebersetzen);
+    SetSaveBeforeBuildMark(true);
 
     EXPECT_EQ(dialogs.Texts("message"),
               std::vector<std::string>{"Datei --" + path + "-- kann nicht übersetzt werden"});

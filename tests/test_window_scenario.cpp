@@ -447,9 +447,18 @@ TEST_F(RealWindowScenario, EditBuildAndQuitThroughKeyboardMouseAndDialogs) {
     ASSERT_TRUE(ChooseMenu("alt+d", "b")) << "Datei / Beenden";
     unsigned long prompt = WaitForDialog(program, win, 5);
     ASSERT_NE(prompt, 0u) << "quitting with a modified document showed no save prompt";
-    // "Nein" is the rightmost button, its right edge 10 pixels inside the dialog.
-    Size s = SizeOf(prompt);
-    Click(prompt, s.w - 18, s.h - 22);
+    // Escape is "Abbrechen": the prompt goes, the program and the edit stay.
+    Focus(prompt);
+    Key("Escape");
+    ASSERT_TRUE(WaitGone(prompt, 5)) << "Escape left the save prompt open";
+    EXPECT_EQ(program.Wait(1), -1) << "Escape at the save prompt ended the program";
+    ASSERT_TRUE(ChooseMenu("alt+d", "b")) << "Datei / Beenden, the second time";
+    prompt = WaitForDialog(program, win, 5);
+    ASSERT_NE(prompt, 0u) << "the second quit showed no save prompt";
+    // "Ja" has the focus; Shift+Tab moves it to "Nein", the button left of it.
+    Focus(prompt);
+    Key("shift+Tab");
+    Key("space");
     EXPECT_EQ(program.Wait(15), 0) << "the program did not end with status 0";
     EXPECT_EQ(ReadFile(asm_path), saved_asm) << "answering Nein must leave blink.asm as saved";
     EXPECT_EQ(ReadFile(c_path), closed_c);

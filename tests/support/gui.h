@@ -1,5 +1,7 @@
 // Test helpers: the real main window under the test display, temporary folders, files.
 #pragma once
+#include <sys/resource.h>
+
 #include <functional>
 #include <string>
 
@@ -46,3 +48,20 @@ std::string SelectedText(class Fl_Text_Buffer* b);
 // Text and styles of the active document.
 std::string Text();
 std::string Styles();
+
+// What a shell command writes on its standard output.
+std::string ShellOutput(const std::string& command);
+
+// Limits the size of files this process writes, for as long as the object lives. The
+// test leaves SIGXFSZ alone: the program itself must turn the signal into a failed
+// write (EFBIG) instead of being ended by it.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit old_;
+};
