@@ -9,7 +9,7 @@
 #include "app/app.h"
 #include "app/debugpane.h"
 #include "app/msgpane.h"
-#include "commands/settings.h"
+#include "services/settings.h"
 
 WorkArea* work_area = nullptr;
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/toolrunner.h"
+#include "services/toolrunner.h"
 #include "core/toolmsg.h"
 
 class Fl_Box;

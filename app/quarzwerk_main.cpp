@@ -9,7 +9,7 @@
 #include "app/app.h"
 #include "app/version.h"
 #include "commands/commands.h"
-#include "commands/toolkit_args.h"
+#include "app/toolkit_args.h"
 
 namespace {
 

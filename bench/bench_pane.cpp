@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "app/msgpane.h"
-#include "commands/toolrunner.h"
+#include "services/toolrunner.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <random>
 #include <string>
 
-#include "commands/simsession.h"
+#include "services/simsession.h"
 
 namespace {
 

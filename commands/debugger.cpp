@@ -11,7 +11,7 @@
 
 #include "commands/commands.h"
 #include "commands/documents.h"
-#include "commands/simsession.h"
+#include "services/simsession.h"
 #include "core/menulabel.h"
 #include "core/srcmap.h"
 #include "core/textfile.h"

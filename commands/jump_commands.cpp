@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "editor/dialogs.h"
-#include "commands/list_chooser.h"
+#include "editor/list_chooser.h"
 #include "core/bookmark_list.h"
 #include "core/gotoline.h"
 #include "editor/MyEdi.h"

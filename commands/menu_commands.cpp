@@ -5,9 +5,9 @@
 #include "commands/commands.h"
 #include "commands/documents.h"
 #include "commands/jump_commands.h"
-#include "commands/keyword_chooser.h"
-#include "commands/replace_dialog.h"
-#include "commands/settings.h"
+#include "editor/keyword_chooser.h"
+#include "editor/replace_dialog.h"
+#include "services/settings.h"
 #include "editor/MyEdi.h"
 #include "editor/linenumbers.h"
 

@@ -9,7 +9,7 @@
 
 #include "commands/commands.h"
 #include "commands/documents.h"
-#include "commands/settings.h"
+#include "services/settings.h"
 #include "core/menulabel.h"
 #include "core/recentfiles.h"
 #include "editor/MyEdi.h"

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "commands/toolrunner.h"
+#include "services/toolrunner.h"
 #include "core/toolmsg.h"
 
 class MyEdi;

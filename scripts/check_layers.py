@@ -2,7 +2,7 @@
 """Fails when a source file includes a header from a higher layer, when the pure layer
 uses the toolkit, or when project headers include each other in a circle.
 
-Layers, bottom to top: core, editor, highlight, commands, app. A file may include
+Layers, bottom to top: core, services, editor, highlight, workspace, commands, app. A file may include
 headers of its own layer and of the layers below it.
 
     scripts/check_layers.py [TOP]
@@ -11,7 +11,7 @@ import os
 import re
 import sys
 
-LAYERS = ["core", "editor", "highlight", "commands", "app"]
+LAYERS = ["core", "services", "editor", "highlight", "workspace", "commands", "app"]
 RANK = {name: i for i, name in enumerate(LAYERS)}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <sys/wait.h>
 
-#include "commands/childlink.h"
+#include "services/childlink.h"
 #include "support/gui.h"
 
 namespace {

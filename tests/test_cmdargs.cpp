@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/toolkit_args.h"
+#include "app/toolkit_args.h"
 #include "core/cmdargs.h"
 #include "support/x11.h"
 

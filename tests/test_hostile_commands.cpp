@@ -16,7 +16,7 @@
 #include "commands/commands.h"
 #include "commands/debugger.h"
 #include "commands/documents.h"
-#include "commands/replace_dialog.h"
+#include "editor/replace_dialog.h"
 #include "commands/tool_commands.h"
 #include "core/bookmark_list.h"
 #include "core/textfile.h"

@@ -20,8 +20,8 @@
 
 #include "commands/commands.h"
 #include "commands/documents.h"
-#include "commands/settings.h"
-#include "commands/toolrunner.h"
+#include "services/settings.h"
+#include "services/toolrunner.h"
 #include "core/textfile.h"
 #include "editor/MyEdi.h"
 #include "support/fake_dialogs.h"

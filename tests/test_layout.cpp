@@ -26,7 +26,7 @@
 #include "app/msgpane.h"
 #include "commands/commands.h"
 #include "commands/debugger.h"
-#include "commands/settings.h"
+#include "services/settings.h"
 #include "commands/tool_commands.h"
 #include "editor/MyEdi.h"
 #include "support/fake_dialogs.h"

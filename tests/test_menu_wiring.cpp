@@ -10,9 +10,9 @@
 
 #include "app/app.h"
 #include "commands/commands.h"
-#include "commands/list_chooser.h"
-#include "commands/replace_dialog.h"
-#include "commands/settings.h"
+#include "editor/list_chooser.h"
+#include "editor/replace_dialog.h"
+#include "services/settings.h"
 #include "editor/MyEdi.h"
 #include "editor/search.h"
 #include "support/fake_dialogs.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "app/msgpane.h"
-#include "commands/toolrunner.h"
+#include "services/toolrunner.h"
 #include "support/gui.h"
 #include "support/x11.h"
 

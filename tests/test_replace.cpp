@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/app.h"
-#include "commands/replace_dialog.h"
+#include "editor/replace_dialog.h"
 #include "editor/MyEdi.h"
 #include "editor/replace.h"
 #include "editor/search.h"

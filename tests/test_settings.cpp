@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/settings.h"
+#include "services/settings.h"
 #include "core/menulabel.h"
 #include "core/recentfiles.h"
 #include "support/gui.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/cmdline.h"
-#include "commands/simsession.h"
+#include "services/simsession.h"
 #include "core/srcmap.h"
 #include "support/gui.h"
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/toolrunner.h"
+#include "services/toolrunner.h"
 #include "support/gui.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "app/app.h"
-#include "commands/keyword_chooser.h"
-#include "commands/list_chooser.h"
-#include "commands/replace_dialog.h"
+#include "editor/keyword_chooser.h"
+#include "editor/list_chooser.h"
+#include "editor/replace_dialog.h"
 #include "editor/MyEdi.h"
 #include "editor/search.h"
 #include "support/fake_dialogs.h"

@@ -12,7 +12,7 @@
 #include "app/debug_ui.h"
 #include "app/layout.h"
 #include "commands/documents.h"
-#include "commands/replace_dialog.h"
+#include "editor/replace_dialog.h"
 #include "core/tokenizer.h"
 #include "editor/MyEdi.h"
 #include "editor/search.h"

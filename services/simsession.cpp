@@ -1,4 +1,4 @@
-#include "commands/simsession.h"
+#include "services/simsession.h"
 
 #include <FL/Fl.H>
 #include <sys/wait.h>

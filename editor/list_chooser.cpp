@@ -1,4 +1,4 @@
-#include "commands/list_chooser.h"
+#include "editor/list_chooser.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>

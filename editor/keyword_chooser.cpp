@@ -1,8 +1,8 @@
-#include "commands/keyword_chooser.h"
+#include "editor/keyword_chooser.h"
 
 #include <FL/Fl_Text_Editor.H>
 
-#include "commands/list_chooser.h"
+#include "editor/list_chooser.h"
 #include "editor/gotoline.h"
 #include "core/keywords.h"
 

@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/childlink.h"
+#include "services/childlink.h"
 #include "core/s51reply.h"
 #include "core/srcmap.h"
 

@@ -1,4 +1,4 @@
-#include "commands/childlink.h"
+#include "services/childlink.h"
 
 #include <FL/Fl.H>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "commands/replace_dialog.h"
+#include "editor/replace_dialog.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>

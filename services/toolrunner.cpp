@@ -1,4 +1,4 @@
-#include "commands/toolrunner.h"
+#include "services/toolrunner.h"
 
 #include <FL/Fl.H>
 #include <errno.h>

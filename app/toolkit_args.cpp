@@ -1,4 +1,4 @@
-#include "commands/toolkit_args.h"
+#include "app/toolkit_args.h"
 
 #include <FL/Fl.H>
 

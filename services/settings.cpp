@@ -1,4 +1,4 @@
-#include "commands/settings.h"
+#include "services/settings.h"
 
 #include <errno.h>
 #include <fcntl.h>
