@@ -125,9 +125,7 @@ namespace {
 // rather than to the first widget that would take it.
 class MainWindow : public Fl_Double_Window {
  public:
-  MainWindow(int W, int H, const char* title) : Fl_Double_Window(W, H, title) {
-    MyEdi::CallsBeforeFlush = true;
-  }
+  MainWindow(int W, int H, const char* title) : Fl_Double_Window(W, H, title) {}
   void flush() override {
     if (ae) ae->BeforeFlush();
     Fl_Double_Window::flush();

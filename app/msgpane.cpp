@@ -14,6 +14,7 @@
 #include <cstdio>
 
 #include "core/cmdline.h"
+#include "editor/display_internals.h"
 
 namespace {
 
@@ -151,18 +152,20 @@ class MsgView : public Fl_Text_Display {
   MsgView(int X, int Y, int W, int H, MsgPane* pane) : Fl_Text_Display(X, Y, W, H), pane_(pane) {}
 
   // The last line is in view, so new lines should keep it there.
-  bool AtEnd() const { return mTopLineNum + mNVisibleLines - 1 >= mNBufferLines; }
-  void ShowEnd() { scroll(mNBufferLines, 0); }
-  int Lines() const { return mNBufferLines; }
+  bool AtEnd() { return scroll_row() + DisplayVisibleLines(this) - 1 >= Lines(); }
+  void ShowEnd() { scroll(Lines(), 0); }
+  int Lines() const { return DisplayBufferLines(this); }
 
   int handle(int event) override {
     switch (event) {
-      case FL_PUSH:
+      case FL_PUSH: {
         push_pos_ = -1;
+        const DisplayArea area = DisplayTextArea(this);
         if (buffer() && Fl::event_button() == FL_LEFT_MOUSE &&
-            Fl::event_inside(text_area.x, text_area.y, text_area.w, text_area.h))
+            Fl::event_inside(area.x, area.y, area.w, area.h))
           push_pos_ = xy_to_position(Fl::event_x(), Fl::event_y(), CURSOR_POS);
         break;
+      }
       case FL_RELEASE: {
         int used = Fl_Text_Display::handle(event);
         // A click, not the end of a drag that selects text to copy.

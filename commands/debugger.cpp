@@ -75,14 +75,18 @@ void DeleteEnded(void*) {
                ending.end());
 }
 
+// The program counter's line has a blue frame, a breakpoint's line a red dot and frame.
 void SetPc(int line) {
   if (!Open(doc)) return;
-  doc->iPcPos = line > 0 ? PosOfLine(doc, line) : -1;
-  if (doc->iPcPos >= 0) {
+  std::vector<LineMark>& pc = doc->Marks(MARKS_FRAME);
+  pc.clear();
+  if (line > 0) {
+    const int pos = PosOfLine(doc, line);
+    pc.push_back({pos, 0, FL_BLUE});
     // A stop is a jump: the cursor goes to the program counter's line, which comes into
     // view, and in the active document the keyboard goes back to the editor.
-    doc->insert_position(doc->iPcPos);
-    doc->ShowPos(doc->iPcPos);
+    doc->insert_position(pos);
+    doc->ShowPos(pos);
     if (doc == ae) {
       doc->UpdateStatus();
       FocusEditor();
@@ -117,7 +121,7 @@ void OnStop(const SimSession::Stop& st) {
 
 void ClearPc() {
   if (!Open(doc)) return;
-  doc->iPcPos = -1;
+  doc->Marks(MARKS_FRAME).clear();
   doc->redraw();
 }
 
@@ -267,12 +271,13 @@ void DebugToggleBreakpoint() {
   const int start = b->line_start(e->insert_position());
   const int line = LineOfPos(e, start);
   const bool live = session && doc == e;
-  auto at = [&](int p) { return b->line_start(std::min(p, b->length())) == start; };
-  if (std::any_of(e->vBreak.begin(), e->vBreak.end(), at)) {
-    e->vBreak.erase(std::remove_if(e->vBreak.begin(), e->vBreak.end(), at), e->vBreak.end());
+  std::vector<LineMark>& marks = e->Marks(MARKS_DOT);
+  auto at = [&](const LineMark& m) { return b->line_start(std::min(m.pos, b->length())) == start; };
+  if (std::any_of(marks.begin(), marks.end(), at)) {
+    marks.erase(std::remove_if(marks.begin(), marks.end(), at), marks.end());
     if (live) session->ClearBreakpointAtLine(line);
   } else if (!live || session->SetBreakpointAtLine(line)) {
-    e->vBreak.push_back(start);
+    marks.push_back({start, 0, FL_RED});
   }
   e->redraw();
 }
@@ -284,13 +289,14 @@ MyEdi* DebugDocument() { return session && Open(doc) ? doc : nullptr; }
 std::vector<int> DebugBreakLines(const MyEdi* e) {
   std::vector<int> lines;
   if (!e || !e->buffer()) return lines;
-  for (int p : e->vBreak) lines.push_back(LineOfPos(e, std::min(p, e->buffer()->length())));
+  for (const LineMark& m : e->Marks(MARKS_DOT))
+    lines.push_back(LineOfPos(e, std::min(m.pos, e->buffer()->length())));
   std::sort(lines.begin(), lines.end());
   lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
   return lines;
 }
 
 int DebugPcLine(const MyEdi* e) {
-  if (!e || e->iPcPos < 0 || !e->buffer()) return 0;
-  return LineOfPos(e, std::min(e->iPcPos, e->buffer()->length()));
+  if (!e || !e->buffer() || e->Marks(MARKS_FRAME).empty()) return 0;
+  return LineOfPos(e, std::min(e->Marks(MARKS_FRAME).front().pos, e->buffer()->length()));
 }

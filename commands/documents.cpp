@@ -69,26 +69,32 @@ void CopyPath(char* dst, const char* src) {
   dst[n] = 0;
 }
 
-// The status fields show the cursor of the document that reports it.
-void ShowStatus(MyEdi*, int line, int col) {
-  char cBuf[32];
-  snprintf(cBuf, sizeof cBuf, "%d", line);
-  if (foZeile) foZeile->value(cBuf);
-  snprintf(cBuf, sizeof cBuf, "%d", col + 1);
-  if (foSpalte) foSpalte->value(cBuf);
-}
-
-// The selected tab's label shows the active document's modified flag. Only a change of
-// the colour redraws the tab group: an ordinary keystroke repaints no more than the
-// lines the display and the style upkeep ask for.
-void ShowModified(MyEdi* e) {
-  if (e != ae || !tbs) return;
-  const Fl_Color colour = e->GetFlag(EF_MODIFIED) ? FL_RED : FL_BLACK;
-  if (tbs->labelcolor() != colour) {
-    tbs->labelcolor(colour);
-    tbs->redraw();
+// What the editors report goes to the window.
+class WindowHooks : public EditorHooks {
+ public:
+  // The status fields show the cursor of the document that reports it.
+  void CursorMoved(MyEdi*, int line, int col) override {
+    char cBuf[32];
+    snprintf(cBuf, sizeof cBuf, "%d", line);
+    if (foZeile) foZeile->value(cBuf);
+    snprintf(cBuf, sizeof cBuf, "%d", col + 1);
+    if (foSpalte) foSpalte->value(cBuf);
   }
-}
+
+  // The selected tab's label shows the active document's modified flag. Only a change of
+  // the colour redraws the tab group: an ordinary keystroke repaints no more than the
+  // lines the display and the style upkeep ask for.
+  void TextChanged(MyEdi* e) override {
+    if (e != ae || !tbs) return;
+    const Fl_Color colour = e->GetFlag(EF_MODIFIED) ? FL_RED : FL_BLACK;
+    if (tbs->labelcolor() != colour) {
+      tbs->labelcolor(colour);
+      tbs->redraw();
+    }
+  }
+};
+
+WindowHooks window_hooks;
 
 // File kind and highlighting from the first letter of the extension of `path`; false
 // when the name has no '.'.
@@ -109,8 +115,6 @@ bool KindOfPath(const char* path, int& kind, bool& highlight) {
 
 void SetStartDirectory() {
   if (!getcwd(filename, sizeof filename)) filename[0] = 0;
-  MyEdi::StatusHook = ShowStatus;
-  MyEdi::ModifiedHook = ShowModified;
   dlg_set_closed_hook(FocusEditor);
 }
 
@@ -180,6 +184,8 @@ MyEdi* NeuEdiTab(const char* label, const std::string& path, TextFile& text) {
   e->SetFlag(EF_KIND, kind);
   e->SetFlag(EF_HIGHLIGHT, highlight);
   e->SetStilbuf(sb);
+  e->SetHooks(&window_hooks);
+  e->SetFlushedByWindow(true);
 
   // Before the display attaches itself: runs after the display's own update.
   tb->add_modify_callback(longline_cb, e);
@@ -196,12 +202,11 @@ MyEdi* NeuEdiTab(const char* label, const std::string& path, TextFile& text) {
   tbs->value(e);
 
   tb->add_modify_callback(changed_cb, e);
-  tb->add_modify_callback(debugmarks_cb, e);
+  tb->add_modify_callback(marks_cb, e);
   // The style buffer is shown by the editor (bookmarks show in any document) and
   // follows every change, also before the document has a name.
   AttachStyle(e);
   tb->add_modify_callback(style_update, e);
-  e->bStyleUpdate = true;
   tbs->end();
   Activate(e);
   return e;

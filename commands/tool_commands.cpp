@@ -134,8 +134,6 @@ struct Job {
 ToolView* gView = nullptr;
 Job gJob;
 std::string gRunning;  // name of the running command; empty when none runs
-// Numbers the runs, so that a document's places from an older run are known as such.
-int gRunId = 0;
 
 ToolRunner& Runner() {
   static ToolRunner runner;
@@ -211,12 +209,11 @@ bool Launch(Job job, const std::string& folder) {
   gJob = std::move(job);
   gJob.start = std::chrono::steady_clock::now();
   gRunning = gJob.name;
-  ++gRunId;
   // A new run replaces the places of the one before.
   for (int i = 0; i < tbs->children(); ++i) {
     MyEdi* e = static_cast<MyEdi*>(tbs->child(i));
-    if (!e->vMsgArr.empty()) {
-      e->vMsgArr.clear();
+    if (!e->Marks(MARKS_MARGIN).empty()) {
+      e->Marks(MARKS_MARGIN).clear();
       e->redraw();
     }
   }
@@ -342,12 +339,11 @@ void StopTool() {
 }
 void SetToolGrace(double seconds) { Runner().SetGrace(seconds); }
 
+// The places are bars in the line-number margin: red, warnings orange. A new run
+// clears them in every document first, and a document opened later has none.
 void MarkPlaces(MyEdi* e) {
   if (!gView || !e || !e->buffer()) return;
-  if (e->iMsgRun != gRunId) {
-    e->vMsgArr.clear();
-    e->iMsgRun = gRunId;
-  }
+  std::vector<LineMark>& marks = e->Marks(MARKS_MARGIN);
   const size_t n = gView->PlaceCount();
   bool added = false;
   for (size_t i = 0; i < n; ++i) {
@@ -355,9 +351,10 @@ void MarkPlaces(MyEdi* e) {
     if (!PlaceIn(p, e)) continue;
     const int id = static_cast<int>(i);
     bool have = false;
-    for (const MyEdi::sMsg& m : e->vMsgArr) have = have || m.iId == id;
+    for (const LineMark& m : marks) have = have || m.id == id;
     if (have) continue;
-    e->vMsgArr.push_back({LineStartOf(e, p.line), id, p.kind == MsgKind::Warning});
+    const Fl_Color color = p.kind == MsgKind::Warning ? fl_rgb_color(230, 150, 0) : fl_rgb_color(210, 30, 30);
+    marks.push_back({LineStartOf(e, p.line), id, color});
     added = true;
   }
   if (added) e->redraw();
@@ -386,8 +383,8 @@ bool GoToPlace(size_t index) {
   if (e != ae) Activate(e);
   MarkPlaces(e);
   int pos = -1;
-  for (const MyEdi::sMsg& m : e->vMsgArr)
-    if (m.iId == static_cast<int>(index)) pos = m.iPos;
+  for (const LineMark& m : e->Marks(MARKS_MARGIN))
+    if (m.id == static_cast<int>(index)) pos = m.pos;
   Fl_Text_Buffer* tb = e->buffer();
   if (pos < 0) pos = LineStartOf(e, p.line);
   pos = tb->line_start(std::min(pos, tb->length()));

@@ -12,6 +12,7 @@
 
 #include "core/bookmark_logic.h"
 #include "editor/bufmem.h"
+#include "editor/display_internals.h"
 
 MyEdi::MyEdi(int X, int Y, int W, int H, const char* l)
     : Fl_Text_Editor(X, Y, W, H, l),
@@ -28,21 +29,15 @@ MyEdi::MyEdi(int X, int Y, int W, int H, const char* l)
   iEFlags = EF_CREATED;
 }
 
-void (*MyEdi::StatusHook)(MyEdi*, int, int) = nullptr;
-void (*MyEdi::ModifiedHook)(MyEdi*) = nullptr;
-void (*MyEdi::PendingStyleHook)(MyEdi*) = nullptr;
-bool MyEdi::CallsBeforeFlush = false;
-
 MyEdi::~MyEdi() {
-  if (pStyleIdle) {
-    Fl::remove_timeout(pStyleIdle, this);
-    Fl::remove_idle(pStyleIdle, this);
-  }
+  deferred_.reset();
   if (Fl_Text_Buffer* buf = buffer()) {
     buf->remove_modify_callback(longline_cb, this);
-    buf->remove_modify_callback(debugmarks_cb, this);
+    buf->remove_modify_callback(marks_cb, this);
   }
 }
+
+int MyEdi::LastShownChar() const { return DisplayLastChar(this); }
 
 // Flags are looked for in the order 4, 16, 8, 3; only the first one present acts.
 void MyEdi::SetFlag(int iFlag, int iWert) {
@@ -74,8 +69,9 @@ int MyEdi::LineOf(int pos) const {
   // mode too, where the toolkit keeps it because the line-number column is shown).
   int top = get_absolute_top_line_number();
   if (top <= 0) return buf->count_lines(0, pos) + 1;
-  if (pos >= mFirstChar) return top + buf->count_lines(mFirstChar, pos);
-  return top - buf->count_lines(pos, mFirstChar);
+  const int first = DisplayFirstChar(this);
+  if (pos >= first) return top + buf->count_lines(first, pos);
+  return top - buf->count_lines(pos, first);
 }
 
 void MyEdi::UpdateStatus() {
@@ -87,7 +83,7 @@ void MyEdi::UpdateStatus() {
   }
   SetZeile(line);
   SetSpalte(col);
-  if (StatusHook) StatusHook(this, line, col);
+  if (hooks_) hooks_->CursorMoved(this, line, col);
 }
 
 void MyEdi::WrapIfLong(int from, int to) {
@@ -135,15 +131,16 @@ int MyEdi::HandleKey(int event) {
 
   const bool whole_before = damage() & FL_DAMAGE_ALL;
   const unsigned changes = iTextChanges;
-  const int lines = mNBufferLines, number_width = mLineNumWidth, wrap = mContinuousWrap;
+  const int lines = DisplayBufferLines(this), number_width = linenumber_width();
+  const bool wrap = DisplayWraps(this);
   const int X = x(), Y = y(), W = w(), H = h();
   parent(nullptr);
   const int handled = Fl_Text_Editor::handle(event);
   parent(up);
 
   // The scroll bars report their own damage.
-  for (Fl_Widget* bar : {static_cast<Fl_Widget*>(mVScrollBar),
-                         static_cast<Fl_Widget*>(mHScrollBar)}) {
+  for (Fl_Widget* bar : {static_cast<Fl_Widget*>(DisplayVScrollBar(this)),
+                         static_cast<Fl_Widget*>(DisplayHScrollBar(this))}) {
     const uchar d = bar->damage();
     if (!d) continue;
     bar->clear_damage();
@@ -151,10 +148,10 @@ int MyEdi::HandleKey(int event) {
   }
   const uchar d = damage() & static_cast<uchar>(~FL_DAMAGE_CHILD);
   if (!d) return handled;
-  const bool lines_only = CallsBeforeFlush && !whole_before && changes != iTextChanges &&
-                          d == (FL_DAMAGE_ALL | FL_DAMAGE_SCROLL) && display_needs_recalc_ &&
-                          !wrap && !mContinuousWrap && lines == mNBufferLines &&
-                          number_width == mLineNumWidth && X == x() && Y == y() && W == w() &&
+  const bool lines_only = flushed_by_window_ && !whole_before && changes != iTextChanges &&
+                          d == (FL_DAMAGE_ALL | FL_DAMAGE_SCROLL) && DisplayNeedsRecalc(this) &&
+                          !wrap && !DisplayWraps(this) && lines == DisplayBufferLines(this) &&
+                          number_width == linenumber_width() && X == x() && Y == y() && W == w() &&
                           H == h();
   if (!lines_only) {
     clear_damage(damage() & FL_DAMAGE_CHILD);
@@ -168,22 +165,27 @@ int MyEdi::HandleKey(int event) {
     if (a < top) top = a;
     if (b > bottom) bottom = b;
   };
+  const int row = DisplayRowHeight(this);
+  const int area_y = DisplayTextArea(this).y;
   auto Range = [&](int start, int end) {
     int first = 0, last = 0;
-    if (RangeRows(start, end, first, last))
-      Band(text_area.y + first * mMaxsize, text_area.y + (last + 1) * mMaxsize);
+    if (RangeRows(start, end, first, last)) Band(area_y + first * row, area_y + (last + 1) * row);
   };
-  Range(damage_range1_start, damage_range1_end);
-  Range(damage_range2_start, damage_range2_end);
+  int ranges[4];
+  DisplayDamageRanges(this, ranges);
+  Range(ranges[0], ranges[1]);
+  Range(ranges[2], ranges[3]);
   // The cursor is erased where it was last drawn and drawn where it is now.
-  Band(mCursorOldY, mCursorOldY + mMaxsize);
+  const int old_y = DisplayCursorOldY(this);
+  Band(old_y, old_y + row);
   int cx = 0, cy = 0;
-  if (position_to_xy(mCursorPos, &cx, &cy)) Band(cy, cy + mMaxsize);
+  if (position_to_xy(insert_position(), &cx, &cy)) Band(cy, cy + row);
   if (top < y()) top = y();
   if (bottom > y() + h()) bottom = y() + h();
   // Lines that stay lines keep their numbers: the band starts right of the number column.
-  int left = x() + Fl::box_dx(box()) + mLineNumWidth;
-  if (mVScrollBar->visible() && (scrollbar_align() & FL_ALIGN_LEFT)) left += mVScrollBar->w();
+  int left = x() + Fl::box_dx(box()) + linenumber_width();
+  Fl_Scrollbar* vbar = DisplayVScrollBar(this);
+  if (vbar->visible() && (scrollbar_align() & FL_ALIGN_LEFT)) left += vbar->w();
   if (bottom > top) damage(FL_DAMAGE_SCROLL, left, top, x() + w() - left, bottom - top);
   return handled;
 }
@@ -191,16 +193,16 @@ int MyEdi::HandleKey(int event) {
 void MyEdi::BeforeFlush() {
   if (!bLayoutPending) return;
   bLayoutPending = false;
-  if (!display_needs_recalc_ || !buffer() || !visible_r()) return;
+  if (!DisplayNeedsRecalc(this) || !buffer() || !visible_r()) return;
   // What drawing would do first, done before the window takes its damage: it may scroll
   // to the cursor, show or hide a scroll bar, or move their sliders, and then asks for
   // more itself.
-  display_needs_recalc_ = false;
-  recalc_display();
-  // It scrolled, or a scroll bar came or went, or restyling left pending reaches into
-  // the view: everything, as the display asked.
+  DisplayRecalcIfNeeded(this);
+  // It scrolled, or a scroll bar came or went, or deferred work reaches into the view:
+  // everything, as the display asked.
+  const int pending = deferred_ ? deferred_->From() : -1;
   if ((damage() & (FL_DAMAGE_ALL | FL_DAMAGE_EXPOSE)) ||
-      (iStyleFrom >= 0 && iStyleFrom <= mLastChar))
+      (pending >= 0 && pending <= DisplayLastChar(this)))
     redraw();
 }
 
@@ -208,51 +210,86 @@ bool MyEdi::RangeRows(int start, int end, int& first, int& last) const {
   // The rows draw_range(start, end) repaints.
   if (start == -1 && end == -1) return false;
   Fl_Text_Buffer* buf = buffer();
-  if (!buf || mNVisibleLines <= 0) return false;
-  if (end < mFirstChar || (start > mLastChar && !empty_vlines())) return false;
+  const int rows = DisplayVisibleLines(this);
+  const int first_char = DisplayFirstChar(this), last_char = DisplayLastChar(this);
+  if (!buf || rows <= 0) return false;
+  if (end < first_char || (start > last_char && !DisplayHasEmptyRows(this))) return false;
   start = std::max(0, std::min(start, buf->length()));
   end = std::max(0, std::min(end, buf->length()));
-  if (start < mFirstChar) start = mFirstChar;
-  if (!position_to_line(start, &first)) first = mNVisibleLines - 1;
-  if (end >= mLastChar || !position_to_line(end, &last)) last = mNVisibleLines - 1;
+  if (start < first_char) start = first_char;
+  if (!DisplayRowOf(this, start, &first)) first = rows - 1;
+  if (end >= last_char || !DisplayRowOf(this, end, &last)) last = rows - 1;
   if (last < first) last = first;
   return true;
 }
 
 void MyEdi::draw() {
-  if (iStyleFrom >= 0 && PendingStyleHook && buffer()) {
+  if (deferred_ && deferred_->From() >= 0 && buffer()) {
     // The line table first, as the display's drawing would bring it up to date: a scroll
-    // may just have brought pending letters into view.
-    if (display_needs_recalc_) {
-      display_needs_recalc_ = false;
-      recalc_display();
-    }
-    if (iStyleFrom <= mLastChar) {
-      PendingStyleHook(this);
+    // may just have brought pending work into view.
+    DisplayRecalcIfNeeded(this);
+    if (deferred_->From() <= DisplayLastChar(this)) {
+      deferred_->DoForView(this);
       // Letters of lines in view changed: all text is drawn.
       if (!(damage() & (FL_DAMAGE_ALL | FL_DAMAGE_EXPOSE)))
         clear_damage(damage() | FL_DAMAGE_EXPOSE);
     }
   }
   Fl_Text_Editor::draw();
-  DrawMsgMarks();
-  DrawDebugMarks();
+  DrawMarks();
 }
 
-void MyEdi::DrawMsgMarks() {
+// A margin mark is a bar in the line-number margin; a dot mark a dot there and a frame
+// round the line, a frame mark a frame twice as thick. The text stays readable.
+void MyEdi::DrawMarks() {
+  if (!buffer()) return;
+  bool any = false;
+  for (const std::vector<LineMark>& layer : marks_) any = any || !layer.empty();
+  if (!any) return;
+  const DisplayArea area = DisplayTextArea(this);
+  const int row = DisplayRowHeight(this);
+  const int h = row > 0 ? row : textsize();
+  const int first = DisplayFirstChar(this), last = DisplayLastChar(this);
   const int width = linenumber_width();
-  if (vMsgArr.empty() || width <= 0 || !buffer()) return;
-  int xoff = Fl::box_dx(box());
-  if (mVScrollBar->visible() && (scrollbar_align() & FL_ALIGN_LEFT)) xoff += mVScrollBar->w();
-  fl_push_clip(x() + xoff, text_area.y, width, text_area.h);
-  const int first = mFirstChar, last = mLastChar;
-  for (const sMsg& m : vMsgArr) {
-    if (m.iPos < first || m.iPos > last) continue;
-    int X = 0, Y = 0;
-    if (!position_to_xy(buffer()->line_start(m.iPos), &X, &Y)) continue;
-    fl_color(m.bWarning ? fl_rgb_color(230, 150, 0) : fl_rgb_color(210, 30, 30));
-    fl_rectf(x() + xoff, Y + 1, 6, mMaxsize - 2);
+  auto row_y = [&](int pos, int* y) {
+    int x = 0;
+    return position_to_xy(buffer()->line_start(pos), &x, y) != 0;
+  };
+
+  if (!marks_[MARKS_MARGIN].empty() && width > 0) {
+    int xoff = Fl::box_dx(box());
+    Fl_Scrollbar* vbar = DisplayVScrollBar(this);
+    if (vbar->visible() && (scrollbar_align() & FL_ALIGN_LEFT)) xoff += vbar->w();
+    fl_push_clip(x() + xoff, area.y, width, area.h);
+    for (const LineMark& m : marks_[MARKS_MARGIN]) {
+      if (m.pos < first || m.pos > last) continue;
+      int Y = 0;
+      if (!row_y(m.pos, &Y)) continue;
+      fl_color(m.color);
+      fl_rectf(x() + xoff, Y + 1, 6, row - 2);
+    }
+    fl_pop_clip();
   }
+
+  if (marks_[MARKS_DOT].empty() && marks_[MARKS_FRAME].empty()) return;
+  const int left = area.x - width - 3;
+  fl_push_clip(left, area.y, area.w + width + 3, area.h);
+  auto frame = [&](int pos, Fl_Color c, int thick) {
+    int y = 0;
+    if (!row_y(pos, &y)) return false;
+    fl_color(c);
+    for (int i = 0; i < thick; ++i) fl_rect(area.x - 2 + i, y + i, area.w + 1 - 2 * i, h - 2 * i);
+    return true;
+  };
+  for (const LineMark& m : marks_[MARKS_DOT]) {
+    if (!frame(m.pos, m.color, 1)) continue;
+    int y = 0;
+    row_y(m.pos, &y);
+    const int d = h - 6 < 10 ? (h - 6 > 4 ? h - 6 : 4) : 10;
+    fl_color(m.color);
+    fl_pie(left + 2, y + (h - d) / 2, d, d, 0, 360);
+  }
+  for (const LineMark& m : marks_[MARKS_FRAME]) frame(m.pos, m.color, 2);
   fl_pop_clip();
 }
 
@@ -267,73 +304,50 @@ MarkMover MarksMover(MyEdi* e, int pos, int nInserted, int nDeleted, const char*
   });
 }
 
-void changed_cb(int pos, int nInserted, int nDeleted, int, const char* deletedText, void* v) {
+void changed_cb(int, int nInserted, int nDeleted, int, const char*, void* v) {
   MyEdi* e = static_cast<MyEdi*>(v);
-  if (!e->vMsgArr.empty() && (nInserted || nDeleted)) {
-    bool moved = false;
-    MarkMover mover = MarksMover(e, pos, nInserted, nDeleted, deletedText);
-    for (MyEdi::sMsg& m : e->vMsgArr) {
-      const int to = mover.Move(m.iPos);
-      moved = moved || to != m.iPos;
-      m.iPos = to;
-    }
-    // A marker moves to another row only when lines come or go; the margin is drawn anew.
-    bool lines = deletedText && nDeleted > 0 && memchr(deletedText, '\n', nDeleted);
-    for (int i = pos; !lines && i < pos + nInserted; ++i) lines = e->buffer()->byte_at(i) == '\n';
-    if (moved && lines) e->redraw();
-  }
   if (!e->GetFlag(EF_MODIFIED) && (nInserted || nDeleted) && e->loading == 0)
     e->SetFlag(EF_MODIFIED, 1);
-  if (MyEdi::ModifiedHook) MyEdi::ModifiedHook(e);
+  if (EditorHooks* hooks = e->Hooks()) hooks->TextChanged(e);
 }
 
-void debugmarks_cb(int pos, int nInserted, int nDeleted, int, const char* deletedText, void* v) {
-  MyEdi* e = static_cast<MyEdi*>(v);
+void MyEdi::MoveMarks(int pos, int nInserted, int nDeleted, const char* deletedText) {
   if (nInserted == 0 && nDeleted == 0) return;
-  if (e->vBreak.empty() && e->iPcPos < 0) return;
-  MarkMover mover = MarksMover(e, pos, nInserted, nDeleted, deletedText);
-  for (int& p : e->vBreak) p = mover.Move(p);
-  if (e->iPcPos >= 0) e->iPcPos = mover.Move(e->iPcPos);
-  e->redraw();
+  const bool frames = !marks_[MARKS_DOT].empty() || !marks_[MARKS_FRAME].empty();
+  if (!frames && marks_[MARKS_MARGIN].empty()) return;
+  MarkMover mover = MarksMover(this, pos, nInserted, nDeleted, deletedText);
+  bool moved = false;
+  for (std::vector<LineMark>& layer : marks_)
+    for (LineMark& m : layer) {
+      const int to = mover.Move(m.pos);
+      moved = moved || to != m.pos;
+      m.pos = to;
+    }
+  if (frames) {
+    redraw();
+    return;
+  }
+  // A margin mark moves to another row only when lines come or go; the margin is drawn anew.
+  bool lines = deletedText && nDeleted > 0 && memchr(deletedText, '\n', nDeleted);
+  for (int i = pos; !lines && i < pos + nInserted; ++i) lines = buffer()->byte_at(i) == '\n';
+  if (moved && lines) redraw();
+}
+
+void marks_cb(int pos, int nInserted, int nDeleted, int, const char* deletedText, void* v) {
+  static_cast<MyEdi*>(v)->MoveMarks(pos, nInserted, nDeleted, deletedText);
 }
 
 bool MyEdi::LineInView(int pos) const {
   if (!buffer()) return false;
   int x = 0, y = 0;
-  const int h = mMaxsize > 0 ? mMaxsize : textsize();
-  return position_to_xy(buffer()->line_start(pos), &x, &y) && y >= text_area.y &&
-         y + h <= text_area.y + text_area.h;
+  const int row = DisplayRowHeight(this);
+  const int h = row > 0 ? row : textsize();
+  const DisplayArea area = DisplayTextArea(this);
+  return position_to_xy(buffer()->line_start(pos), &x, &y) && y >= area.y && y + h <= area.y + area.h;
 }
 
 void MyEdi::ShowPos(int pos) {
   if (!buffer() || LineInView(pos)) return;
   const int line = buffer()->count_lines(0, pos) + 1;
-  scroll(line > 3 ? line - 3 : 1, mHorizOffset);
-}
-
-// A breakpoint line gets a red dot in the line-number column and a red frame, the
-// program counter's line a blue frame twice as thick; the text stays readable.
-void MyEdi::DrawDebugMarks() {
-  if ((vBreak.empty() && iPcPos < 0) || !buffer()) return;
-  const int h = mMaxsize > 0 ? mMaxsize : textsize();
-  const int left = text_area.x - linenumber_width() - 3;
-  fl_push_clip(left, text_area.y, text_area.w + linenumber_width() + 3, text_area.h);
-  auto frame = [&](int pos, Fl_Color c, int thick) {
-    int x = 0, y = 0;
-    if (!position_to_xy(buffer()->line_start(pos), &x, &y)) return false;
-    fl_color(c);
-    for (int i = 0; i < thick; ++i)
-      fl_rect(text_area.x - 2 + i, y + i, text_area.w + 1 - 2 * i, h - 2 * i);
-    return true;
-  };
-  for (int p : vBreak) {
-    if (!frame(p, FL_RED, 1)) continue;
-    int x = 0, y = 0;
-    position_to_xy(buffer()->line_start(p), &x, &y);
-    const int d = h - 6 < 10 ? (h - 6 > 4 ? h - 6 : 4) : 10;
-    fl_color(FL_RED);
-    fl_pie(left + 2, y + (h - d) / 2, d, d, 0, 360);
-  }
-  if (iPcPos >= 0) frame(iPcPos, FL_BLUE, 2);
-  fl_pop_clip();
+  Fl_Text_Display::scroll(line > 3 ? line - 3 : 1, scroll_col());
 }

@@ -1,8 +1,11 @@
 // The editor widget of one document: the toolkit's text editor plus the document's
-// flags, style buffer, bookmarks, path and base name.
+// flags, style buffer, bookmarks, path and base name. Higher layers plug in through
+// generic hooks: what it reports (EditorHooks), work to finish before its view is drawn
+// (DeferredWork) and marks on its lines (Marks).
 #pragma once
 #include <FL/Fl_Text_Editor.H>
 
+#include <memory>
 #include <vector>
 
 #include "core/bookmark_logic.h"
@@ -18,6 +21,46 @@ enum {
 
 enum { KIND_NONE = 0, KIND_ASM = 1, KIND_C = 2, KIND_HEADER = 3 };
 
+class MyEdi;
+
+// What an editor reports to the layer that owns it.
+class EditorHooks {
+ public:
+  virtual ~EditorHooks() = default;
+  // The cursor's line (from 1) and column (from 0).
+  virtual void CursorMoved(MyEdi* e, int line, int col) = 0;
+  // A change of the text (the modified flag may have changed with it).
+  virtual void TextChanged(MyEdi* e) = 0;
+};
+
+// Work that lags behind the text and must be done for the lines in view before they are
+// drawn (the style upkeep's pending restyling). The editor owns it.
+class DeferredWork {
+ public:
+  virtual ~DeferredWork() = default;
+  // The first buffer position still to be done; -1 when nothing is pending.
+  virtual int From() const = 0;
+  // Does what is pending up to the last character in view.
+  virtual void DoForView(MyEdi* e) = 0;
+};
+
+// Layers of marks a higher layer keeps on lines of the document, each drawn its own way
+// over the text (the tool's message places, the debugger's breakpoints and program
+// counter). A mark's position moves with the text like a bookmark; it counts for the
+// line that holds it.
+enum MarkLayer {
+  MARKS_MARGIN,  // a bar in the line-number margin
+  MARKS_DOT,     // a dot in the line-number margin and a frame round the line
+  MARKS_FRAME,   // a frame twice as thick round the line
+  MARK_LAYERS
+};
+
+struct LineMark {
+  int pos;         // byte position
+  int id;          // the keeper's own number for it
+  Fl_Color color;  // how it is drawn
+};
+
 class MyEdi : public Fl_Text_Editor {
   int iEFlags;
   int changed;
@@ -31,15 +74,6 @@ class MyEdi : public Fl_Text_Editor {
     char cStyle;  // style byte that was there when the bookmark was set
   };
   std::vector<sLZ> vLZArr;
-  // Places the last tool run's messages point at in this text: the start of the line,
-  // moved with every change like a bookmark, and the place's number in that run.
-  struct sMsg {
-    int iPos;
-    int iId;
-    bool bWarning = false;
-  };
-  std::vector<sMsg> vMsgArr;
-  int iMsgRun = 0;  // the run the places belong to
   char FPath[256];
   char FName[256];  // any file name that fits FPath, never cut
   int iPos;
@@ -47,25 +81,17 @@ class MyEdi : public Fl_Text_Editor {
 
   // Document state beyond the flags word.
   bool bUnnamed = false;       // made by New: Save asks for a name first
-  bool bStyleUpdate = false;   // style_update is registered on the text buffer
-  int iEncoding = 0;           // encoding the file came in (see editor/textfile.h)
+  int iEncoding = 0;           // encoding the file came in (see core/textfile.h)
   FileStamp Stamp;             // the file on disk when last read or written here
   int iLineCount = -1;         // lines of the text, kept by linenumbers_modify_cb; -1: not yet
   unsigned iTextChanges = 0;   // changes of the text so far, counted by longline_cb
-  // Restyling still to do, kept by the style upkeep: every letter before iStyleFrom is
-  // what a fresh styling gives, and a pass from the line start iStyleFrom must run
-  // through iStyleThrough before it may stop. -1: nothing pending.
-  int iStyleFrom = -1;
-  int iStyleThrough = -1;
-  // The job doing it (a timeout, then an idle job), removed with the editor.
-  void (*pStyleIdle)(void*) = nullptr;
 
   MyEdi(int X, int Y, int W, int H, const char* l);
   ~MyEdi() override;
   // A key that changes the text within its lines repaints only the lines that the
   // display and the style upkeep marked, not the whole editor (HandleKey).
   int handle(int event) override;
-  // The toolkit's drawing, then the marks of message places and of the debugger.
+  // The deferred work for the view, the toolkit's drawing, then the marks.
   void draw() override;
 
   void SetFlag(int iFlag, int iWert);
@@ -78,23 +104,21 @@ class MyEdi : public Fl_Text_Editor {
   Fl_Text_Buffer* GetStilbuf() const { return stilbuf; }
   int Klammerpaar();
 
-  // Reports the cursor's line and column through StatusHook.
+  // Reports the cursor's line and column to the hooks.
   void UpdateStatus();
 
-  // Where every editor reports its cursor's line (from 1) and column (from 0), and a
-  // change of its text (its modified flag may have changed). Set by the layer that owns
-  // the window; null hooks are skipped.
-  static void (*StatusHook)(MyEdi* e, int line, int col);
-  static void (*ModifiedHook)(MyEdi* e);
-  // Called before drawing while restyling is pending inside the view (the display's line
-  // table is current then): restyles the lines in view. Set by the style upkeep.
-  static void (*PendingStyleHook)(MyEdi* e);
+  // Where the editor reports to; null: nowhere.
+  void SetHooks(EditorHooks* hooks) { hooks_ = hooks; }
+  EditorHooks* Hooks() const { return hooks_; }
+  // The work done before drawing; the editor owns it.
+  void SetDeferred(std::unique_ptr<DeferredWork> work) { deferred_ = std::move(work); }
+  DeferredWork* Deferred() const { return deferred_.get(); }
   // Buffer position of the last character in view.
-  int LastShownChar() const { return mLastChar; }
-  // Called by the window just before it draws (see HandleKey); a window that does so
-  // sets CallsBeforeFlush, without which every key repaints the whole editor.
+  int LastShownChar() const;
+  // Called by the window just before it draws (see HandleKey). Only where the window
+  // does so (SetFlushedByWindow) do keys report less than the whole editor.
   void BeforeFlush();
-  static bool CallsBeforeFlush;
+  void SetFlushedByWindow(bool on) { flushed_by_window_ = on; }
   // Line (counted from 1) of the byte position `pos`. Counts from the display's top
   // line, so the cost follows the distance from the view, not the document's size.
   int LineOf(int pos) const;
@@ -109,11 +133,11 @@ class MyEdi : public Fl_Text_Editor {
   // Switches wrapping on when a line touching [from, to] is longer than LONG_LINE.
   void WrapIfLong(int from, int to);
 
-  // Debugger marks, drawn over the text: byte positions of the lines with a breakpoint
-  // and of the line the program counter stands on (-1: none). They move with the text
-  // like bookmarks (debugmarks_cb); a position counts for the line that holds it.
-  std::vector<int> vBreak;
-  int iPcPos = -1;
+  // The marks of one layer; the keeper redraws the editor after changing them.
+  std::vector<LineMark>& Marks(MarkLayer layer) { return marks_[layer]; }
+  const std::vector<LineMark>& Marks(MarkLayer layer) const { return marks_[layer]; }
+  // Moves the marks through a change of the text (see marks_cb).
+  void MoveMarks(int pos, int nInserted, int nDeleted, const char* deletedText);
   // Scrolls the line holding `pos` into view, a few lines from the top when it was not
   // whole in view; the cursor stays where it is.
   void ShowPos(int pos);
@@ -125,12 +149,14 @@ class MyEdi : public Fl_Text_Editor {
   // The first and last visible row that the display repaints for its damage range
   // [start, end); false when none is visible.
   bool RangeRows(int start, int end, int& first, int& last) const;
-  // A marker in the line-number margin of every line that holds a message place.
-  void DrawMsgMarks();
-  // Breakpoint dots and frames, and the frame of the program counter's line.
-  void DrawDebugMarks();
+  // The marks of every layer over the text.
+  void DrawMarks();
   bool bWrapped = false;
   bool bLayoutPending = false;  // keys reported bands; the layout is brought up to date at the flush
+  bool flushed_by_window_ = false;
+  EditorHooks* hooks_ = nullptr;
+  std::unique_ptr<DeferredWork> deferred_;
+  std::vector<LineMark> marks_[MARK_LAYERS];
 };
 
 // Modify callback of every document's text buffer, registered before the display's
@@ -139,9 +165,8 @@ class MyEdi : public Fl_Text_Editor {
 void longline_cb(int pos, int nInserted, int nDeleted, int nRestyled, const char* deletedText,
                  void* v);
 
-// Modify callback of every document's text buffer: modified flag and tab label colour,
-// and the message places, which move like bookmarks (the bookmarks move with the style
-// upkeep, style_update). `v` is the document's editor.
+// Modify callback of every document's text buffer: the modified flag, then the hooks'
+// TextChanged. `v` is the document's editor.
 void changed_cb(int pos, int nInserted, int nDeleted, int nRestyled, const char* deletedText,
                 void* v);
 
@@ -150,7 +175,8 @@ void changed_cb(int pos, int nInserted, int nDeleted, int nRestyled, const char*
 // as many lines.
 MarkMover MarksMover(MyEdi* e, int pos, int nInserted, int nDeleted, const char* deletedText);
 
-// Modify callback of every document's text buffer: moves the debugger marks of the
-// document `v` with the change and redraws it when it has any.
-void debugmarks_cb(int pos, int nInserted, int nDeleted, int nRestyled, const char* deletedText,
+// Modify callback of every document's text buffer: moves the marks of the document `v`
+// with the change (the bookmarks move with the style upkeep, style_update) and redraws
+// it where they may show elsewhere.
+void marks_cb(int pos, int nInserted, int nDeleted, int nRestyled, const char* deletedText,
                    void* v);

@@ -15,16 +15,45 @@
 #include "core/tokenizer.h"
 
 namespace {
-void StyleInView(MyEdi* e);
-void DropIdle(MyEdi* e);
+
+void StyleIdle(void* v);
+
+// Restyling still to do for one document, kept with its editor: every letter before
+// `from` is what a fresh styling gives, and a pass from the line start `from` must run
+// through `through` before it may stop. -1: nothing pending. The editor has it done for
+// the view before it draws.
+class PendingStyle : public DeferredWork {
+ public:
+  ~PendingStyle() override { DropIdle(); }
+  int From() const override { return from; }
+  void DoForView(MyEdi* e) override;
+
+  // The job doing it: first a timeout, then an idle job.
+  void KeepPending(MyEdi* e);
+  void DropIdle();
+
+  int from = -1;
+  int through = -1;
+  MyEdi* idle_for = nullptr;  // the editor the job works on; null: no job
+};
+
+// The document's pending state, made with its first styling.
+PendingStyle& Pending(MyEdi* e) {
+  if (PendingStyle* p = static_cast<PendingStyle*>(e->Deferred())) return *p;
+  e->SetDeferred(std::unique_ptr<DeferredWork>(new PendingStyle));
+  return *static_cast<PendingStyle*>(e->Deferred());
+}
+
 }  // namespace
 
 void style_unfinished_cb(int, void*) {}
 
 void AttachStyle(MyEdi* e) {
-  MyEdi::PendingStyleHook = StyleInView;
+  Pending(e);
   e->highlight_data(e->GetStilbuf(), styletable, 14, 'A', style_unfinished_cb, nullptr);
 }
+
+int StylePendingFrom(MyEdi* e) { return e->Deferred() ? e->Deferred()->From() : -1; }
 
 void style_init(MyEdi* e, const char* text) {
   Fl_Text_Buffer* tb = e->buffer();
@@ -33,8 +62,9 @@ void style_init(MyEdi* e, const char* text) {
   const int n = tb->length();
   char* copy = text ? nullptr : tb->text();
   if (!text) text = copy;
-  e->iStyleFrom = e->iStyleThrough = -1;
-  DropIdle(e);
+  PendingStyle& p = Pending(e);
+  p.from = p.through = -1;
+  p.DropIdle();
   // The letters are written into the style buffer's own memory where it lies in one
   // piece, so that no further block of the document's size is made and filled. A style
   // buffer of another length (an empty one, at opening) first takes the text's n bytes,
@@ -78,12 +108,12 @@ void style_init(MyEdi* e, const char* text) {
 //
 // A comment opened or closed far from its end would restyle up to the end of the
 // document at once (30 ms at 10 MB). An edit therefore restyles at once only through
-// the view and a stretch past it; the rest stays pending (MyEdi::iStyleFrom) and is
+// the view and a stretch past it; the rest stays pending (PendingStyle::from) and is
 // done by an idle job in small steps, or before drawing when a scroll brings it into
-// view. Pending letters keep the property the agreement test needs: each line's
+// view (PendingStyle). Pending letters keep the property the agreement test needs: each line's
 // letters are those its text gives from the state its stored newline letter shows,
-// except for the line at iStyleFrom and lines changed while pending, all of which lie
-// before iStyleThrough; a pass from iStyleFrom does not stop on agreement before it.
+// except for the line at `from` and lines changed while pending, all of which lie
+// before `through`; a pass from `from` does not stop on agreement before it.
 
 namespace {
 
@@ -144,7 +174,8 @@ int Restyle(MyEdi* e, int start, int least, int limit = INT_MAX) {
   const int kind = e->GetFlag(EF_KIND);
   const int hl = e->GetFlag(EF_HIGHLIGHT);
   bool open = hl && start > 0 && sb->byte_at(start - 1) == 'C';
-  const int from = e->iStyleFrom, through = e->iStyleThrough;
+  PendingStyle& p = Pending(e);
+  const int from = p.from, through = p.through;
   const bool pending = from >= 0;
   bool stopped = false, settled = false;
 
@@ -180,11 +211,11 @@ int Restyle(MyEdi* e, int start, int least, int limit = INT_MAX) {
     block = std::min(block * 2, 1 << 20);
   }
   if (stopped) {
-    e->iStyleFrom = a;
-    e->iStyleThrough = pending && through > a ? through : a;
+    p.from = a;
+    p.through = pending && through > a ? through : a;
   } else if (!settled || (pending && a > from)) {
     // At the end of the text, or through everything that was pending.
-    e->iStyleFrom = e->iStyleThrough = -1;
+    p.from = p.through = -1;
   }
   if (gText.capacity() > (4u << 20)) {
     std::string().swap(gText);
@@ -196,56 +227,58 @@ int Restyle(MyEdi* e, int start, int least, int limit = INT_MAX) {
 // Restyles pending letters of `e` from where they start, up to `limit`, with its
 // bookmarks unmarked meanwhile. Returns where the restyled letters end.
 int RestylePending(MyEdi* e, int limit) {
-  const int from = e->iStyleFrom;
+  const int from = Pending(e).from;
   LZUnmarkAll(e);
   const int end = Restyle(e, from, from, limit);
   LZMarkAll(e);
   return end;
 }
 
-void DropIdle(MyEdi* e) {
-  if (!e->pStyleIdle) return;
-  Fl::remove_timeout(e->pStyleIdle, e);
-  Fl::remove_idle(e->pStyleIdle, e);
-  e->pStyleIdle = nullptr;
+void PendingStyle::DropIdle() {
+  if (!idle_for) return;
+  Fl::remove_timeout(StyleIdle, this);
+  Fl::remove_idle(StyleIdle, this);
+  idle_for = nullptr;
 }
 
 // The job of pending restyling: first a timeout, so that the X server has drawn the
 // key's change before this process takes the processor again; then an idle job that
 // restyles a step each time the toolkit is idle, until nothing is pending.
 void StyleIdle(void* v) {
-  MyEdi* e = static_cast<MyEdi*>(v);
-  if (!Fl::has_idle(StyleIdle, e)) {
-    Fl::add_idle(StyleIdle, e);
+  PendingStyle* p = static_cast<PendingStyle*>(v);
+  MyEdi* e = p->idle_for;
+  if (!Fl::has_idle(StyleIdle, p)) {
+    Fl::add_idle(StyleIdle, p);
     return;
   }
   // A redraw waiting goes first: the toolkit runs idle jobs before it draws.
   if (Fl::damage()) return;
-  if (e->iStyleFrom >= 0) {
-    const int from = e->iStyleFrom;
+  if (p->from >= 0) {
+    const int from = p->from;
     const int end = RestylePending(e, from + gPerStep);
     if (from <= e->LastShownChar()) e->redisplay_range(from, end);
   }
-  if (e->iStyleFrom < 0) DropIdle(e);
+  if (p->from < 0) p->DropIdle();
 }
 
-void KeepPending(MyEdi* e) {
-  if (e->iStyleFrom < 0 || e->pStyleIdle) return;
-  e->pStyleIdle = StyleIdle;
-  Fl::add_timeout(0.03, StyleIdle, e);
+void PendingStyle::KeepPending(MyEdi* e) {
+  if (from < 0 || idle_for) return;
+  idle_for = e;
+  Fl::add_timeout(0.03, StyleIdle, this);
 }
 
 // Before drawing: the pending letters in view.
-void StyleInView(MyEdi* e) {
-  if (e->iStyleFrom >= 0) RestylePending(e, e->LastShownChar() + 1);
+void PendingStyle::DoForView(MyEdi* e) {
+  if (from >= 0) RestylePending(e, e->LastShownChar() + 1);
   KeepPending(e);
 }
 
 }  // namespace
 
 void style_finish(MyEdi* e) {
-  while (e->iStyleFrom >= 0) RestylePending(e, INT_MAX);
-  DropIdle(e);
+  PendingStyle& p = Pending(e);
+  while (p.from >= 0) RestylePending(e, INT_MAX);
+  p.DropIdle();
 }
 
 void style_set_reach(int at_once, int per_step) {
@@ -273,11 +306,11 @@ void style_update(int pos, int nInserted, int nDeleted, int, const char* deleted
     MarkMover mover = MarksMover(e, pos, nInserted, nDeleted, deletedText);
     LZShift(e, mover);
   }
-  if (e->iStyleFrom >= 0) {
+  PendingStyle& p = Pending(e);
+  if (p.from >= 0) {
     // Pending letters move with the text.
-    e->iStyleFrom = tb->line_start(LZShiftPos(e->iStyleFrom, pos, nInserted, nDeleted));
-    e->iStyleThrough =
-        std::max(e->iStyleFrom, LZShiftPos(e->iStyleThrough, pos, nInserted, nDeleted));
+    p.from = tb->line_start(LZShiftPos(p.from, pos, nInserted, nDeleted));
+    p.through = std::max(p.from, LZShiftPos(p.through, pos, nInserted, nDeleted));
   }
 
   const int len = tb->length();
@@ -285,8 +318,8 @@ void style_update(int pos, int nInserted, int nDeleted, int, const char* deleted
     // Cannot happen while every change comes through here; should it, the letters are
     // made whole again rather than written beside the text.
     sb->text(std::string(static_cast<size_t>(len), 'A').c_str());
-    e->iStyleFrom = e->iStyleThrough = -1;
-    DropIdle(e);
+    p.from = p.through = -1;
+    p.DropIdle();
     Restyle(e, 0, len);
     LZMarkAll(e);
     e->redisplay_range(0, len);
@@ -299,10 +332,10 @@ void style_update(int pos, int nInserted, int nDeleted, int, const char* deleted
   // The changed lines: through the line that holds the first character after the change.
   const int le = tb->line_end(pos + nInserted);
   const int least = le < len ? le + 1 : len;
-  if (e->iStyleFrom >= 0 && start > e->iStyleFrom) {
+  if (p.from >= 0 && start > p.from) {
     // The change lies among pending letters: the pass that restyles them takes its lines
     // too. Were they in view, drawing restyles them first.
-    e->iStyleThrough = std::max(e->iStyleThrough, least);
+    p.through = std::max(p.through, least);
     LZMarkAll(e);
     return;
   }
@@ -312,5 +345,5 @@ void style_update(int pos, int nInserted, int nDeleted, int, const char* deleted
 
   LZMarkAll(e);
   e->redisplay_range(start, end);
-  KeepPending(e);
+  p.KeepPending(e);
 }

@@ -22,5 +22,7 @@ constexpr int kStyleAtOnce = 4 << 10;     // the program's own reach
 constexpr int kStylePerStep = 128 << 10;
 // Does all restyling still pending for `e` now.
 void style_finish(MyEdi* e);
+// Where the restyling still pending for `e` starts; -1 when none is.
+int StylePendingFrom(MyEdi* e);
 // Shows the style buffer of `e` through the style table in its display.
 void AttachStyle(MyEdi* e);

@@ -43,7 +43,7 @@ Marks MarksOf(MyEdi* e) {
   Marks m;
   for (int p : LZPositions(e)) m.bookmarks.push_back(LineOf(e, p));
   m.breaks = DebugBreakLines(e);
-  for (const MyEdi::sMsg& s : e->vMsgArr) m.places.push_back(LineOf(e, s.iPos));
+  for (const LineMark& s : e->Marks(MARKS_MARGIN)) m.places.push_back(LineOf(e, s.pos));
   return m;
 }
 
@@ -97,7 +97,7 @@ TEST_F(HostileCommands, MarksKeepTheirLinesThroughReplaceAllAndItsUndo) {
     LZToggle(e, StartOf(e, 13) + 12);  // on the 'l' of "loop"
     e->insert_position(StartOf(e, 13));
     DebugToggleBreakpoint();
-    e->vMsgArr.push_back({StartOf(e, 11), 0, false});
+    e->Marks(MARKS_MARGIN).push_back({StartOf(e, 11), 0, fl_rgb_color(210, 30, 30)});
     const Marks before = MarksOf(e);
     ASSERT_EQ(before, (Marks{{6, 13}, {13}, {11}}));
     const std::string text = BufText(e->buffer());

@@ -296,7 +296,8 @@ TEST_F(Layout, DebuggerStopShowsThePcLineAndGivesTheEditorTheKeyboard) {
   Pump(0.05);
   std::vector<std::string> out;
   CheckCursor("the first stop", out);
-  if (!e->LineInView(e->iPcPos)) out.push_back("the first stop: PC line not in view");
+  if (e->Marks(MARKS_FRAME).empty() || !e->LineInView(e->Marks(MARKS_FRAME)[0].pos))
+    out.push_back("the first stop: PC line not in view");
   // A step with the message pane hidden, from the keyboard and from the pane's button.
   ShowMessagePane(false);
   Key(FL_F + 11);

@@ -825,7 +825,7 @@ TEST_F(Toolchain, ErrorPlacesFollowTheText) {
   EXPECT_FALSE(Contains(shown, "packihx")) << "without an image nothing is packed";
   ASSERT_GE(msgpane->PlaceCount(), 1u) << shown;
   EXPECT_EQ(msgpane->Place(0).line, 6);
-  ASSERT_FALSE(e->vMsgArr.empty());
+  ASSERT_FALSE(e->Marks(MARKS_MARGIN).empty());
 
   auto cursor_line = [&] { return e->buffer()->count_lines(0, e->insert_position()) + 1; };
   e->insert_position(0);
@@ -851,7 +851,7 @@ TEST_F(Toolchain, ErrorPlacesFollowTheText) {
 
   dialogs.inputs = {"true"};
   RunTool(cb_Shell);
-  EXPECT_TRUE(e->vMsgArr.empty()) << "a new run replaces the places";
+  EXPECT_TRUE(e->Marks(MARKS_MARGIN).empty()) << "a new run replaces the places";
 }
 
 // A place in a file that is not open opens it; paths are taken relative to the folder
@@ -870,5 +870,5 @@ TEST_F(Toolchain, PlacesOpenTheirFile) {
   ASSERT_NE(ae, nullptr);
   EXPECT_EQ(std::string(ae->FPath), dir + "/lib.c");
   EXPECT_EQ(ae->buffer()->count_lines(0, ae->insert_position()) + 1, 3);
-  EXPECT_EQ(ae->vMsgArr.size(), 1u);
+  EXPECT_EQ(ae->Marks(MARKS_MARGIN).size(), 1u);
 }

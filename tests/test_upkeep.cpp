@@ -435,11 +435,11 @@ void RunAll(const std::function<MyEdi*(const std::string&, const std::string&)>&
         continue;
       }
       Fl::flush();
-      if (ae->iStyleFrom >= 0) {
+      if (StylePendingFrom(ae) >= 0) {
         ++deferred;
-        ASSERT_GT(ae->iStyleFrom, ae->LastShownChar()) << "step " << i << ": pending letters in view";
+        ASSERT_GT(StylePendingFrom(ae), ae->LastShownChar()) << "step " << i << ": pending letters in view";
       }
-      ASSERT_EQ(ComparePrefixWithFresh(ae->iStyleFrom >= 0 ? ae->iStyleFrom : txtbuf->length()), "")
+      ASSERT_EQ(ComparePrefixWithFresh(StylePendingFrom(ae) >= 0 ? StylePendingFrom(ae) : txtbuf->length()), "")
           << run.what << ", step " << i << ": " << step.what;
       switch (f.Below(4)) {
         case 0:
@@ -447,7 +447,7 @@ void RunAll(const std::function<MyEdi*(const std::string&, const std::string&)>&
           break;
         case 1:
           style_finish(ae);
-          ASSERT_EQ(ae->iStyleFrom, -1);
+          ASSERT_EQ(StylePendingFrom(ae), -1);
           ASSERT_EQ(CompareWithFresh(), "") << run.what << ", step " << i << ": " << step.what;
           break;
       }
@@ -598,9 +598,9 @@ TEST_F(Upkeep, ACommentToTheEndIsRestyledInViewAtOnceAndElsewhereSoonAfter) {
     if (*key == '*') Type("/*");
     else Fl_Text_Editor::kf_backspace(0, e);
     Fl::flush();  // the key drawn, its line in view
-    ASSERT_GT(e->iStyleFrom, 0) << "everything was restyled at once";
-    ASSERT_LT(e->iStyleFrom, txtbuf->length() / 2);
-    ASSERT_EQ(ComparePrefixWithFresh(e->iStyleFrom), "");
+    ASSERT_GT(StylePendingFrom(e), 0) << "everything was restyled at once";
+    ASSERT_LT(StylePendingFrom(e), txtbuf->length() / 2);
+    ASSERT_EQ(ComparePrefixWithFresh(StylePendingFrom(e)), "");
 
     // To the end, drawn before any idle step.
     e->scroll(txtbuf->count_lines(0, txtbuf->length()), 0);
@@ -611,7 +611,7 @@ TEST_F(Upkeep, ACommentToTheEndIsRestyledInViewAtOnceAndElsewhereSoonAfter) {
     EXPECT_TRUE(now.compare(top, std::string::npos, fresh, top, std::string::npos) == 0)
         << "the letters drawn at the end: "
         << FirstDifference(now.substr(top), fresh.substr(top), Text().substr(top));
-    EXPECT_TRUE(PumpUntil([&] { return e->iStyleFrom < 0; })) << "the idle job did not finish";
+    EXPECT_TRUE(PumpUntil([&] { return StylePendingFrom(e) < 0; })) << "the idle job did not finish";
     EXPECT_EQ(CompareWithFresh(), "");
   }
 }

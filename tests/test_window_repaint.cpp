@@ -80,9 +80,9 @@ TEST(RealWindowRepaint, AKeyLeavesTheEditorAsAWholeRepaintDrawsIt) {
   LZToggle(e, LineStart(3) + 2);
   // Marks drawn over the text and in the number column: a message place, a breakpoint
   // and the program counter's line, each on a line that gets keys.
-  e->vMsgArr.push_back({LineStart(0), 1});
-  e->vBreak.push_back(LineStart(1));
-  e->iPcPos = LineStart(2);
+  e->Marks(MARKS_MARGIN).push_back({LineStart(0), 1, fl_rgb_color(210, 30, 30)});
+  e->Marks(MARKS_DOT).push_back({LineStart(1), 0, FL_RED});
+  e->Marks(MARKS_FRAME).push_back({LineStart(2), 0, FL_BLUE});
   e->redraw();
   Settle();
 
