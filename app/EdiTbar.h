@@ -3,6 +3,8 @@
 #include <FL/Fl_Pack.H>
 #include <FL/Fl_Pixmap.H>
 
+#include <vector>
+
 class EdiTbar : public Fl_Pack {
  public:
   EdiTbar(int X, int Y, int W, int H);
@@ -13,7 +15,7 @@ class EdiTbar : public Fl_Pack {
 
 enum { TOOLBAR_BUTTONS = 15 };
 
-// The fifteen tool-bar images, built once from the compiled-in XPM data.
-Fl_Pixmap** CreateToolbarImages();
+// The fifteen tool-bar images, made from the compiled-in XPM data; the caller owns them.
+std::vector<Fl_Pixmap*> CreateToolbarImages();
 // Adds the fifteen buttons in their fixed order.
-void AddToolbarButtons(EdiTbar* bar, Fl_Pixmap** images);
+void AddToolbarButtons(EdiTbar* bar, const std::vector<Fl_Pixmap*>& images);

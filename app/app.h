@@ -1,31 +1,27 @@
-// The application shell: the one main window with its menu bar, tool bar, tabs, panes and
-// status bar, built on the commands' view of the window (commands/documents.h). Its
-// layout is app/layout.h.
+// The program: its main window and its workspace, the two owners of all its state. Start-up
+// makes one; a test makes a new one to start from a fresh program.
 #pragma once
-#include <FL/Fl_Group.H>
+#include <memory>
 
-#include "commands/documents.h"
+class MainWindow;
+class Workspace;
 
-class EdiTbar;
-class Fl_Box;
-class MsgPane;
+class App {
+ public:
+  // Builds the window (not shown yet) and the workspace it shows.
+  App();
+  // The workspace goes first (it closes every document), then the window.
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
 
-// Widgets created once at start-up besides those the commands use.
-extern EdiTbar* etb;
-extern Fl_Group* StatusGrp;
-extern MsgPane* msgpane;
-// Status bar text that says which tool runs.
-extern Fl_Box* tool_status;
+  // The program's one App; null before start-up made it or after it went.
+  static App* Current();
 
-// Shows or hides the message pane below the tabs; the tabs take its room while it is
-// hidden. The tick of "&Einstellungen/Meldungen" follows.
-void ShowMessagePane(bool show);
-bool MessagePaneShown();
-// "&Einstellungen/Meldungen": shows or hides the message pane.
-void cb_Meldungen(Fl_Widget*, void*);
+  MainWindow& window() { return *window_; }
+  Workspace& workspace() { return *workspace_; }
 
-// Builds the whole widget tree of the main window (without showing it).
-void BuildMainWindow();
-void cb_win_app(Fl_Widget* w, void* v);
-// The tab group's callback: the selected tab becomes the active document.
-void cb_tbs(Fl_Widget* w, void* v);
+ private:
+  std::unique_ptr<MainWindow> window_;
+  std::unique_ptr<Workspace> workspace_;
+};

@@ -2,16 +2,14 @@
 
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
+#include <FL/Fl_Window.H>
 #include <FL/platform.H>
 
 #include <algorithm>
 
-#include "app/app.h"
 #include "app/debugpane.h"
 #include "app/msgpane.h"
 #include "services/settings.h"
-
-WorkArea* work_area = nullptr;
 
 namespace {
 
@@ -88,9 +86,9 @@ PaneMinimum WorkArea::Minimum() const {
 
 bool WorkArea::Shown(const Fl_Widget* pane) const { return pane && pane->parent() == this; }
 
-void WorkArea::Show(Fl_Widget* pane, bool show) {
-  if (pane != message_ && pane != debug_) return;
-  if (show == Shown(pane)) return;
+bool WorkArea::Show(Fl_Widget* pane, bool show) {
+  if (pane != message_ && pane != debug_) return false;
+  if (show == Shown(pane)) return false;
   const bool had_keyboard = pane->contains(Fl::focus());
   if (show) {
     add(pane);
@@ -101,7 +99,7 @@ void WorkArea::Show(Fl_Widget* pane, bool show) {
   }
   (pane == message_ ? sizes_.message : sizes_.debug) = show;
   Arrange();
-  if (had_keyboard) FocusEditor();
+  return had_keyboard;
 }
 
 void WorkArea::SetSizes(const PaneSizes& s) {
@@ -135,12 +133,11 @@ void WorkArea::Arrange() {
   redraw();
 }
 
-void RestoreLayout() {
-  if (!win_app || !work_area) return;
+bool RestoreLayout(Fl_Window* win, WorkArea* area, const SettingsStore& store) {
   int X, Y, W, H;
   Rect place;
   WindowGeometry g;
-  if (LoadWindowGeometry(&g)) {
+  if (store.LoadWindowGeometry(&g)) {
     // The screen that holds the kept window's middle.
     Fl::screen_work_area(X, Y, W, H, Fl::screen_num(g.x + g.w / 2, g.y + g.h / 2));
     place = FitWindowPlace({g.x, g.y, g.w, g.h}, {X, Y, W, H}, kWindowMinW, kWindowMinH);
@@ -148,22 +145,21 @@ void RestoreLayout() {
     Fl::screen_work_area(X, Y, W, H);
     place = FirstWindowPlace({X, Y, W, H}, kWindowMinW, kWindowMinH);
   }
-  win_app->resize(place.x, place.y, place.w, place.h);
-  const PaneSettings p = LoadPaneSettings();
-  PaneSizes s = work_area->Sizes();
+  win->resize(place.x, place.y, place.w, place.h);
+  const PaneSettings p = store.LoadPaneSettings();
+  PaneSizes s = area->Sizes();
   s.message_h = p.message_h;
   s.debug_w = p.debug_w;
-  work_area->SetSizes(s);
-  ShowMessagePane(p.message);
+  area->SetSizes(s);
+  return p.message;
 }
 
-void KeepLayout() {
-  if (!win_app || !work_area) return;
-  if (win_app->shown()) SaveWindowGeometry({win_app->x(), win_app->y(), win_app->w(), win_app->h()});
-  const PaneSizes& s = work_area->Sizes();
+void KeepLayout(Fl_Window* win, const WorkArea* area, const SettingsStore& store) {
+  if (win->shown()) store.SaveWindowGeometry({win->x(), win->y(), win->w(), win->h()});
+  const PaneSizes& s = area->Sizes();
   PaneSettings p;
   p.message = s.message;
   p.message_h = s.message_h;
   p.debug_w = s.debug_w;
-  SavePaneSettings(p);
+  store.SavePaneSettings(p);
 }

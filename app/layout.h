@@ -37,8 +37,9 @@ class WorkArea : public Fl_Tile {
   WorkArea(int X, int Y, int W, int H, Fl_Widget* tabs, Fl_Widget* message, Fl_Widget* debug);
   void resize(int X, int Y, int W, int H) override;
 
-  // Shows or hides the message pane or the debug pane.
-  void Show(Fl_Widget* pane, bool show);
+  // Shows or hides the message pane or the debug pane. True when the pane went and took
+  // the keyboard with it: the caller gives it back to the editor.
+  bool Show(Fl_Widget* pane, bool show);
   bool Shown(const Fl_Widget* pane) const;
   // What shows and the panes' wanted sizes. Setting takes the sizes (those above 0) and
   // arranges the area anew; what shows changes only through Show.
@@ -58,10 +59,12 @@ class WorkArea : public Fl_Tile {
   PaneSizes sizes_;
 };
 
-extern WorkArea* work_area;
+class Fl_Window;
+class SettingsStore;
 
 // The window's place at start-up: the kept one, made to fit the screen, or two thirds of
-// the screen at the first start; and the kept panes. Before the window is shown.
-void RestoreLayout();
+// the screen at the first start; and the kept panes' sizes. Before the window is shown.
+// Returns whether the message pane was kept shown.
+bool RestoreLayout(Fl_Window* win, WorkArea* area, const SettingsStore& store);
 // Keeps the window's place and the panes for the next run.
-void KeepLayout();
+void KeepLayout(Fl_Window* win, const WorkArea* area, const SettingsStore& store);

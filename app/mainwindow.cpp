@@ -1,50 +1,216 @@
-// The main window: its widget tree on the layout of app/layout.h, the message pane as the
-// tool commands see it, and the window's own handling of Escape, closing and focus.
+#include "app/mainwindow.h"
+
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Flex.H>
+#include <FL/Fl_Menu_Bar.H>
+#include <FL/Fl_Output.H>
 #include <FL/Fl_Pixmap.H>
+#include <FL/fl_draw.H>
 #include <FL/filename.H>
 
-#include <cstring>
-#include <string>
+#include <cstdint>
+#include <cstdio>
 
 #include "app/EdiTbar.h"
 #include "app/app.h"
-#include "app/msgpane.h"
-#include "editor/MyEdi.h"
-#include "commands/commands.h"
-#include "commands/tool_commands.h"
-#include "app/debug_ui.h"
 #include "app/debugpane.h"
 #include "app/keys.h"
 #include "app/layout.h"
-#include "editor/dialogs.h"
 #include "app/menu.h"
-
-MsgPane* msgpane = nullptr;
-Fl_Box* tool_status = nullptr;
+#include "app/msgpane.h"
+#include "commands/debug_commands.h"
+#include "commands/file_commands.h"
+#include "commands/settings_commands.h"
+#include "commands/tool_commands.h"
+#include "core/menulabel.h"
+#include "editor/MyEdi.h"
+#include "editor/dialogs.h"
+#include "workspace/workspace.h"
 
 namespace {
 
 const char* const kMessagesItemPath = "&Einstellungen/&Meldungen";
+const char* const kRecentPath = "&Datei/&Letzte Dateien...";
+const char* const kTitle = "Quarzwerk - ";
+
+constexpr int kMenuH = 25, kStatusH = 28, kToolbarW = 33;
 
 // The menu items and tool-bar buttons that start a tool.
 Fl_Callback* const kToolCommands[] = {cb_Uebersetzen, cb_Make, cb_Clean, cb_Download, cb_Shell};
 
-void SetToolCommandsActive(bool on) {
+// A tab shows its file name as it is: the toolkit's normal label type would take a
+// leading or trailing '@' for a symbol, "@@" for one '@' and '&' for a shortcut
+// underline, and the tab group always draws '&' that way.
+void DrawLiteralLabel(const Fl_Label* o, int X, int Y, int W, int H, Fl_Align align) {
+  char keep = fl_draw_shortcut;
+  fl_draw_shortcut = 0;
+  fl_font(o->font, o->size);
+  fl_color(static_cast<Fl_Color>(o->color));
+  fl_draw(o->value, X, Y, W, H, align, o->image, 0, o->spacing);
+  fl_draw_shortcut = keep;
+}
+
+void MeasureLiteralLabel(const Fl_Label* o, int& W, int& H) {
+  char keep = fl_draw_shortcut;
+  fl_draw_shortcut = 0;
+  fl_font(o->font, o->size);
+  fl_measure(o->value, W, H, 0);
+  fl_draw_shortcut = keep;
+}
+
+Fl_Labeltype LiteralLabel() {
+  static bool registered = false;
+  if (!registered) {
+    Fl::set_labeltype(FL_FREE_LABELTYPE, DrawLiteralLabel, MeasureLiteralLabel);
+    registered = true;
+  }
+  return FL_FREE_LABELTYPE;
+}
+
+MainWindow* Window() {
+  App* app = App::Current();
+  return app ? &app->window() : nullptr;
+}
+
+}  // namespace
+
+MainWindow::MainWindow() : Fl_Double_Window(kWindowMinW, kWindowMinH, kTitle) {
+  SetGermanToolkitTexts();
+  images_ = CreateToolbarImages();
+  const int W = kWindowMinW, H = kWindowMinH;
+  labelsize(18);
+  callback(cb_win_app);
+
+  // Top to bottom: menu bar, tool bar beside the work area, status bar.
+  Fl_Flex* root = new Fl_Flex(0, 0, W, H, Fl_Flex::COLUMN);
+  menu_ = new Fl_Menu_Bar(0, 0, W, kMenuH);
+  menu_->labelsize(16);
+  SetMenuShortcuts(menu_mmenu);
+  menu_->menu(menu_mmenu);
+  root->fixed(menu_, kMenuH);
+
+  Fl_Flex* body = new Fl_Flex(0, kMenuH, W, H - kMenuH - kStatusH, Fl_Flex::ROW);
+  // The tool bar's frame holds only the bar, which keeps the height of its buttons.
+  Fl_Group* frame = new Fl_Group(0, kMenuH, kToolbarW, body->h());
+  frame->resizable(nullptr);
+  toolbar_ = new EdiTbar(0, kMenuH, kToolbarW, body->h());
+  toolbar_->box(FL_NO_BOX);
+  toolbar_->color(FL_BACKGROUND_COLOR);
+  toolbar_->selection_color(FL_BACKGROUND_COLOR);
+  toolbar_->labeltype(FL_NORMAL_LABEL);
+  toolbar_->labelfont(0);
+  toolbar_->labelsize(14);
+  toolbar_->labelcolor(FL_FOREGROUND_COLOR);
+  toolbar_->align(Fl_Align(FL_ALIGN_CENTER));
+  toolbar_->when(FL_WHEN_RELEASE);
+  AddToolbarButtons(toolbar_, images_);
+  toolbar_->end();
+  frame->end();
+  body->fixed(frame, kToolbarW);
+
+  // The work area's children are made outside it; it takes the tabs at once and each
+  // pane while it shows.
+  Fl_Group::current(nullptr);
+  tabs_ = new DocTabs(0, 0, W, H);
+  tabs_->box(FL_DOWN_FRAME);
+  tabs_->callback(cb_tbs);
+  tabs_->end();
+  messages_ = new MsgPane(0, 0, W, 160);
+  messages_->hide();
+  messages_->StopButton()->callback(cb_StopTool);
+  messages_->on_line = [this](size_t line, bool chosen) {
+    if (ws_) ws_->job().SelectLine(line, chosen);
+  };
+  debug_ = new DebugPane(0, 0, DebugPane::kWidth, 400);
+  debug_->hide();
+  debug_->on_step = [] { cb_DebugStep(nullptr, nullptr); };
+  debug_->on_continue = [] { cb_DebugContinue(nullptr, nullptr); };
+  debug_->on_halt = [] { cb_DebugHalt(nullptr, nullptr); };
+  debug_->on_reset = [] { cb_DebugReset(nullptr, nullptr); };
+  debug_->on_quit = [] { cb_DebugQuit(nullptr, nullptr); };
+  body->begin();
+  work_area_ = new WorkArea(kToolbarW, kMenuH, W - kToolbarW, body->h(), tabs_, messages_, debug_);
+  body->end();
+
+  BuildStatusBar(W);
+  root->fixed(status_bar_, kStatusH);
+  root->end();
+  resizable(root);
+  end();
+  root->layout();
+
+  // No largest size: the window may fill any screen.
+  size_range(kWindowMinW, kWindowMinH, 0, 0, 0, 0, 0);
+  InstallWindowKeys();
+
+  // The menu table is the one the menu bar uses in place: its switches start as a fresh
+  // program has them.
+  ShowMessagePane(true);
+  SetTick(SYNTAX_ITEM_PATH, false);
+  SetTick(LINENUMBERS_ITEM_PATH, true);
+  SetTick(SAVE_BEFORE_BUILD_ITEM_PATH, true);
+  SetToolCommandsActive(true);
+  RecentFilesChanged({});
+}
+
+MainWindow::~MainWindow() {
+  // The panes that do not show have no parent.
+  if (!messages_->parent()) delete messages_;
+  if (!debug_->parent()) delete debug_;
+  RecentFilesChanged({});
+  hide();
+  clear();
+  for (Fl_Pixmap* image : images_) delete image;
+}
+
+// The status bar: "Zeile:" and "Spalte:" with their fields (each label drawn in the
+// room left before its field), then what tool runs.
+void MainWindow::BuildStatusBar(int W) {
+  Fl_Flex* bar = new Fl_Flex(0, 0, W, kStatusH, Fl_Flex::ROW);
+  bar->margin(4, 4, 4, 4);
+  bar->fixed(new Fl_Box(0, 0, 48, 0), 48);
+  // The fields are wide enough for any line or column number (up to ten digits).
+  line_ = new Fl_Output(0, 0, 100, 0, "Zeile:");
+  line_->value("0001");
+  bar->fixed(line_, 100);
+  bar->fixed(new Fl_Box(0, 0, 64, 0), 64);
+  column_ = new Fl_Output(0, 0, 100, 0, "Spalte:");
+  column_->value("001");
+  bar->fixed(column_, 100);
+  bar->fixed(new Fl_Box(0, 0, 10, 0), 10);
+  tool_status_ = new Fl_Box(0, 0, 0, 0);
+  tool_status_->box(FL_FLAT_BOX);
+  tool_status_->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
+  bar->end();
+  status_bar_ = bar;
+}
+
+void MainWindow::Attach(Workspace* ws) {
+  ws_ = ws;
+  if (ws_) SettingsChanged();
+}
+
+void MainWindow::SetTick(const char* path, bool on) {
+  Fl_Menu_Item* item = const_cast<Fl_Menu_Item*>(menu_->find_item(path));
+  if (!item) return;
+  if (on) item->set();
+  else item->clear();
+}
+
+void MainWindow::SetToolCommandsActive(bool on) {
   for (Fl_Callback* cb : kToolCommands) {
-    const int i = mmenu->find_index(cb);
+    const int i = menu_->find_index(cb);
     if (i < 0) continue;
-    Fl_Menu_Item* item = const_cast<Fl_Menu_Item*>(&mmenu->menu()[i]);
+    Fl_Menu_Item* item = const_cast<Fl_Menu_Item*>(&menu_->menu()[i]);
     if (on)
       item->activate();
     else
       item->deactivate();
   }
-  for (int i = 0; i < etb->children(); ++i) {
-    Fl_Widget* b = etb->child(i);
+  for (int i = 0; i < toolbar_->children(); ++i) {
+    Fl_Widget* b = toolbar_->child(i);
     for (Fl_Callback* cb : kToolCommands) {
       if (b->callback() != cb) continue;
       if (on)
@@ -55,188 +221,170 @@ void SetToolCommandsActive(bool on) {
   }
 }
 
-// The message pane as the tool commands see it.
-class PaneView : public ToolView {
- public:
-  void Begin(const std::string& title, const std::string& folder) override {
-    msgpane->Begin(title, folder);
+bool MainWindow::MessagePaneShown() const { return work_area_->Shown(messages_); }
+
+void MainWindow::ShowMessagePane(bool show) {
+  if (work_area_->Show(messages_, show) && ws_) ws_->docs().FocusEditor();
+  SetTick(kMessagesItemPath, show);
+}
+
+void MainWindow::ShowDebugPane(bool show) {
+  if (work_area_->Show(debug_, show) && ws_) ws_->docs().FocusEditor();
+}
+
+void MainWindow::flush() {
+  if (MyEdi* e = ws_ ? ws_->Active() : nullptr) e->BeforeFlush();
+  Fl_Double_Window::flush();
+}
+
+int MainWindow::handle(int event) {
+  if (event == FL_FOCUS && ws_ && ws_->Active()) {
+    ws_->docs().FocusEditor();
+    if (Fl::focus()) return 1;
   }
-  void Step(const RunStep& step) override { msgpane->Step(step); }
-  void Line(RunStream stream, const std::string& text) override { msgpane->Line(stream, text); }
-  void StepEnd(const RunResult& r) override { msgpane->StepEnd(r); }
-  void Finish(const RunResult& r) override { msgpane->Finish(r); }
-  void Running(const std::string& what) override {
-    const bool running = !what.empty();
-    if (running) ShowMessagePane(true);
-    msgpane->SetRunning(running);
-    SetToolCommandsActive(!running);
-    status_ = running ? what + " läuft \xE2\x80\x93 Abbrechen mit Strg+Pause" : "";
-    tool_status->label(status_.c_str());
-    tool_status->redraw();
+  return Fl_Double_Window::handle(event);
+}
+
+// --- Documents ---
+
+void MainWindow::DocumentAdded(MyEdi* e) {
+  e->labeltype(LiteralLabel());
+  e->SetFlushedByWindow(true);
+  tabs_->add(e);
+  tabs_->value(e);
+}
+
+void MainWindow::DocumentRemoved(MyEdi* e) {
+  if (tabs_->find(e) < tabs_->children()) tabs_->remove(e);
+  tabs_->show();
+}
+
+void MainWindow::DocumentActivated(MyEdi* e) {
+  if (tabs_->value() != e) tabs_->value(e);
+  const std::string title = std::string(kTitle) + e->FPath;
+  copy_label(title.c_str());
+  e->labelcolor(24);
+  tabs_->labelcolor(e->GetFlag(EF_MODIFIED) ? FL_RED : FL_BLACK);
+  SetTick(SYNTAX_ITEM_PATH, e->GetFlag(EF_HIGHLIGHT));
+  tabs_->redraw();
+}
+
+// The selected tab's label shows the active document's modified flag. Only a change of
+// the colour redraws the tab group: an ordinary keystroke repaints no more than the
+// lines the display and the style upkeep ask for.
+void MainWindow::DocumentStateChanged(MyEdi* e) {
+  if (!ws_ || e != ws_->Active()) return;
+  const Fl_Color colour = e->GetFlag(EF_MODIFIED) ? FL_RED : FL_BLACK;
+  if (tabs_->labelcolor() != colour) {
+    tabs_->labelcolor(colour);
+    tabs_->redraw();
   }
-  size_t PlaceCount() const override { return msgpane->PlaceCount(); }
-  const MsgPlace& Place(size_t i) const override { return msgpane->Place(i); }
+  SetTick(SYNTAX_ITEM_PATH, e->GetFlag(EF_HIGHLIGHT));
+}
 
- private:
-  std::string status_;
-};
+// The status fields show the cursor of the document that reports it.
+void MainWindow::CursorMoved(MyEdi*, int line, int col) {
+  char text[32];
+  snprintf(text, sizeof text, "%d", line);
+  line_->value(text);
+  snprintf(text, sizeof text, "%d", col + 1);
+  column_->value(text);
+}
 
-PaneView pane_view;
+// --- Settings ---
 
-}  // namespace
+void MainWindow::SettingsChanged() {
+  if (!ws_) return;
+  SetTick(LINENUMBERS_ITEM_PATH, ws_->session().LineNumbers());
+  SetTick(SAVE_BEFORE_BUILD_ITEM_PATH, ws_->session().SaveBeforeBuild());
+}
 
-bool MessagePaneShown() { return work_area && work_area->Shown(msgpane); }
-
-void ShowMessagePane(bool show) {
-  if (!work_area) return;
-  work_area->Show(msgpane, show);
-  Fl_Menu_Item* item = mmenu ? const_cast<Fl_Menu_Item*>(mmenu->find_item(kMessagesItemPath)) : nullptr;
+void MainWindow::RecentFilesChanged(const std::vector<std::string>& files) {
+  Fl_Menu_Item* item = const_cast<Fl_Menu_Item*>(menu_->find_item(kRecentPath));
   if (!item) return;
-  if (show)
-    item->set();
-  else
-    item->clear();
+  recent_labels_.clear();
+  for (const std::string& p : files) recent_labels_.push_back(MenuItemLiteral(p));
+  for (Fl_Menu_Item& it : recent_items_) it = Fl_Menu_Item{};
+  for (size_t i = 0; i < recent_labels_.size() && i < RECENT_MAX; ++i) {
+    recent_items_[i].label(recent_labels_[i].c_str());
+    recent_items_[i].callback(cb_LetzteDatei, reinterpret_cast<void*>(static_cast<intptr_t>(i)));
+    recent_items_[i].labelsize(14);
+  }
+  if (files.empty()) {
+    item->flags = FL_MENU_INACTIVE;
+    item->user_data(nullptr);
+  } else {
+    item->flags = FL_SUBMENU_POINTER;
+    item->user_data(recent_items_);
+  }
+}
+
+void MainWindow::RestoreLayout() {
+  if (ws_) ShowMessagePane(::RestoreLayout(this, work_area_, ws_->session().store()));
+}
+
+void MainWindow::KeepLayout() {
+  if (ws_) ::KeepLayout(this, work_area_, ws_->session().store());
+}
+
+// --- The tool job ---
+
+void MainWindow::ToolRunning(const std::string& what) {
+  const bool running = !what.empty();
+  if (running) ShowMessagePane(true);
+  messages_->SetRunning(running);
+  SetToolCommandsActive(!running);
+  tool_status_text_ = running ? what + " läuft \xE2\x80\x93 Abbrechen mit Strg+Pause" : "";
+  tool_status_->label(tool_status_text_.c_str());
+  tool_status_->redraw();
+}
+
+void MainWindow::ToolOutputBegin(const std::string& title) { messages_->Begin(title); }
+
+void MainWindow::ToolOutputLine(const std::string& text, char kind) { messages_->Add(text, kind); }
+
+void MainWindow::ToolOutputEnd() {
+  messages_->Flush();
+  messages_->SetRunning(false);
+}
+
+void MainWindow::ToolLineChosen(size_t line) { messages_->ShowLine(line); }
+
+// --- The debugger ---
+
+void MainWindow::DebugShown(bool show) { ShowDebugPane(show); }
+
+void MainWindow::DebugCleared() { debug_->Clear(); }
+
+void MainWindow::DebugState(const CpuState& s) { debug_->Show(s); }
+
+void MainWindow::DebugMessage(const std::string& text, bool fault) { debug_->SetMessage(text, fault); }
+
+void MainWindow::DebugModeChanged(DebugMode m) {
+  debug_->SetMode(m == kDebugRunning   ? DebugPane::kRunning
+                  : m == kDebugStopped ? DebugPane::kStopped
+                                       : DebugPane::kIdle);
+}
+
+// --- The window's own handlers ---
+
+void cb_win_app(Fl_Widget*, void*) {}
+
+void cb_tbs(Fl_Widget*, void*) {
+  MainWindow* win = Window();
+  Workspace* ws = win ? win->workspace() : nullptr;
+  if (ws && win->tabs()->value()) ws->docs().Activate(static_cast<MyEdi*>(win->tabs()->value()));
 }
 
 void cb_Meldungen(Fl_Widget*, void*) {
-  ShowMessagePane(!MessagePaneShown());
-  FocusEditor();
+  MainWindow* win = Window();
+  if (!win) return;
+  win->ShowMessagePane(!win->MessagePaneShown());
+  if (Workspace* ws = win->workspace()) ws->docs().FocusEditor();
 }
 
-// Neither Escape nor the window manager's close request closes the main window:
-// the program ends only through "&Beenden". Escape in the message pane while no tool
-// runs hides the pane.
-void cb_win_app(Fl_Widget*, void*) {
-  if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) {
-    if (Fl::focus() && msgpane && msgpane->contains(Fl::focus()) && !ToolRunning())
-      ShowMessagePane(false);
-    return;
-  }
-}
-
-// The tool-bar images live for the whole run.
-static Fl_Pixmap** images;
-
-namespace {
-
-// The main window lets the active editor bring its layout up to date before it draws
-// (keys report only the lines they changed, MyEdi::HandleKey), and when it gets the
-// keyboard back, after a dialog or from another program, hands it to the active editor
-// rather than to the first widget that would take it.
-class MainWindow : public Fl_Double_Window {
- public:
-  MainWindow(int W, int H, const char* title) : Fl_Double_Window(W, H, title) {}
-  void flush() override {
-    if (ae) ae->BeforeFlush();
-    Fl_Double_Window::flush();
-  }
-  int handle(int event) override {
-    if (event == FL_FOCUS && ae) {
-      FocusEditor();
-      if (Fl::focus()) return 1;
-    }
-    return Fl_Double_Window::handle(event);
-  }
-};
-
-constexpr int kMenuH = 25, kStatusH = 28, kToolbarW = 33;
-
-// The status bar: "Zeile:" and "Spalte:" with their fields (each label drawn in the
-// room left before its field), then what tool runs.
-Fl_Flex* BuildStatusBar(int W) {
-  Fl_Flex* bar = new Fl_Flex(0, 0, W, kStatusH, Fl_Flex::ROW);
-  bar->margin(4, 4, 4, 4);
-  bar->fixed(new Fl_Box(0, 0, 48, 0), 48);
-  // The fields are wide enough for any line or column number (up to ten digits).
-  foZeile = new Fl_Output(0, 0, 100, 0, "Zeile:");
-  foZeile->value("0001");
-  bar->fixed(foZeile, 100);
-  bar->fixed(new Fl_Box(0, 0, 64, 0), 64);
-  foSpalte = new Fl_Output(0, 0, 100, 0, "Spalte:");
-  foSpalte->value("001");
-  bar->fixed(foSpalte, 100);
-  bar->fixed(new Fl_Box(0, 0, 10, 0), 10);
-  tool_status = new Fl_Box(0, 0, 0, 0);
-  tool_status->box(FL_FLAT_BOX);
-  tool_status->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
-  bar->end();
-  return bar;
-}
-
-}  // namespace
-
-void BuildMainWindow() {
-  SetGermanToolkitTexts();
-  images = CreateToolbarImages();
-  const int W = kWindowMinW, H = kWindowMinH;
-
-  win_app = new MainWindow(W, H, "Quarzwerk - ");
-  win_app->labelsize(18);
-  win_app->callback(cb_win_app);
-
-  // Top to bottom: menu bar, tool bar beside the work area, status bar.
-  Fl_Flex* root = new Fl_Flex(0, 0, W, H, Fl_Flex::COLUMN);
-  mmenu = new Fl_Menu_Bar(0, 0, W, kMenuH);
-  mmenu->labelsize(16);
-  mmenu->menu(menu_mmenu);
-  root->fixed(mmenu, kMenuH);
-
-  Fl_Flex* body = new Fl_Flex(0, kMenuH, W, H - kMenuH - kStatusH, Fl_Flex::ROW);
-  // The tool bar's frame holds only the bar, which keeps the height of its buttons.
-  Fl_Group* frame = new Fl_Group(0, kMenuH, kToolbarW, body->h());
-  frame->resizable(nullptr);
-  etb = new EdiTbar(0, kMenuH, kToolbarW, body->h());
-  etb->box(FL_NO_BOX);
-  etb->color(FL_BACKGROUND_COLOR);
-  etb->selection_color(FL_BACKGROUND_COLOR);
-  etb->labeltype(FL_NORMAL_LABEL);
-  etb->labelfont(0);
-  etb->labelsize(14);
-  etb->labelcolor(FL_FOREGROUND_COLOR);
-  etb->align(Fl_Align(FL_ALIGN_CENTER));
-  etb->when(FL_WHEN_RELEASE);
-  AddToolbarButtons(etb, images);
-  etb->end();
-  frame->end();
-  body->fixed(frame, kToolbarW);
-
-  // The work area's children are made outside it; it takes the tabs at once and each
-  // pane while it shows.
-  Fl_Group::current(nullptr);
-  tbs = new DocTabs(0, 0, W, H);
-  tbs->box(FL_DOWN_FRAME);
-  tbs->callback(cb_tbs);
-  tbs->end();
-  msgpane = new MsgPane(0, 0, W, 160);
-  msgpane->hide();
-  msgpane->StopButton()->callback([](Fl_Widget*, void*) { StopTool(); });
-  msgpane->on_place = [](const MsgPlace&) {
-    if (msgpane->CurrentPlace() >= 0) GoToPlace(static_cast<size_t>(msgpane->CurrentPlace()));
-  };
-  DebugPane* debug = CreateDebugPane();
-  body->begin();
-  work_area = new WorkArea(kToolbarW, kMenuH, W - kToolbarW, body->h(), tbs, msgpane, debug);
-  body->end();
-  ShowMessagePane(true);
-
-  StatusGrp = BuildStatusBar(W);
-  root->fixed(StatusGrp, kStatusH);
-  root->end();
-  win_app->resizable(root);
-  win_app->end();
-  root->layout();
-
-  // Start directory; stays empty when it cannot be determined (for instance when its
-  // absolute path does not fit).
-  char cTitelBuf[280];
-  strncpy(cTitelBuf, cTitel, sizeof cTitelBuf - 1);
-  cTitelBuf[sizeof cTitelBuf - 1] = 0;
-  SetStartDirectory();
-  win_app->copy_label(cTitelBuf);
-
-  // No largest size: the window may fill any screen.
-  win_app->size_range(kWindowMinW, kWindowMinH, 0, 0, 0, 0, 0);
-  SetToolView(&pane_view);
-  InstallWindowKeys();
-  SessionLayoutHooks(RestoreLayout, KeepLayout);
+void cb_HideMessages(Fl_Widget*, void*) {
+  MainWindow* win = Window();
+  Workspace* ws = win ? win->workspace() : nullptr;
+  if (ws && !ws->job().Running()) win->ShowMessagePane(false);
 }

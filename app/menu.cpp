@@ -1,19 +1,27 @@
 #include "app/menu.h"
 
-#include "app/app.h"
-#include "commands/commands.h"
+#include "app/mainwindow.h"
+#include "commands/bookmark_commands.h"
+#include "commands/debug_commands.h"
+#include "commands/edit_commands.h"
+#include "commands/file_commands.h"
+#include "commands/jump_commands.h"
+#include "commands/search_commands.h"
+#include "commands/settings_commands.h"
+#include "commands/tool_commands.h"
 
 // The whole command vocabulary in the toolkit's flat submenu layout: a submenu title,
-// its items, then an empty item that ends the submenu. "&Letzte Dateien..." becomes a
-// submenu at run time (RebuildRecentMenu) and stays greyed while the list is empty.
-// "&Meldungen" is the window's own switch of the message pane (app/layout.h).
+// its items, then an empty item that ends the submenu. The shortcuts come from the key
+// table (app/keys.h). "&Letzte Dateien..." becomes a submenu at run time and stays
+// greyed while the list is empty. "&Meldungen" is the window's own switch of the
+// message pane.
 Fl_Menu_Item menu_mmenu[58] = {
     {"&Datei", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 16, 0},  // 0
-    {"&Neu", FL_CTRL + 'n', cb_Neu, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 1
-    {"&Oeffnen...", FL_CTRL + 'o', cb_Oeffnen, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 2
-    {"Schl&ießen", FL_CTRL + 'w', cb_Schl, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 3
-    {"&Speichern...", FL_CTRL + 's', cb_Speichern, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 4
-    {"Speichern &unter...", FL_CTRL + FL_SHIFT + 's', cb_Speichern1, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 5
+    {"&Neu", 0, cb_Neu, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 1
+    {"&Oeffnen...", 0, cb_Oeffnen, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 2
+    {"Schl&ießen", 0, cb_Schl, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 3
+    {"&Speichern...", 0, cb_Speichern, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 4
+    {"Speichern &unter...", 0, cb_Speichern1, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 5
     {"P&rojekt öffnen...", 0, 0, 0, FL_MENU_INACTIVE | FL_MENU_INVISIBLE, FL_NORMAL_LABEL, 0, 14, 0},  // 6
     {"Projekt s&chließen...", 0, 0, 0, FL_MENU_INACTIVE | FL_MENU_INVISIBLE, FL_NORMAL_LABEL, 0, 14, 0},  // 7
     {"Letzte Proje&kte...", 0, 0, 0, FL_MENU_INACTIVE | FL_MENU_INVISIBLE, FL_NORMAL_LABEL, 0, 14, 0},  // 8
@@ -22,19 +30,19 @@ Fl_Menu_Item menu_mmenu[58] = {
     {"&Beenden", 0, cb_Beenden, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 11
     {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 12
     {"&Bearbeiten", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 16, 0},  // 13
-    {"Auss&chneiden", FL_CTRL + 'x', cb_Auss, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 14
-    {"&Kopieren", FL_CTRL + 'c', cb_Kopieren, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 15
-    {"&Einfügen", FL_CTRL + 'v', cb_Einf, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 16
-    {"&Suchen...", FL_CTRL + 'f', cb_such, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 17
-    {"E&rsetzen...", FL_CTRL + 'h', cb_Ersetzen, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 18
-    {"Rueckgä&ngig", FL_CTRL + 'z', cb_Rueckg, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 19
-    {"&Wiederherstellen", FL_CTRL + 'y', cb_Wiederherstellen, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 20
+    {"Auss&chneiden", 0, cb_Auss, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 14
+    {"&Kopieren", 0, cb_Kopieren, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 15
+    {"&Einfügen", 0, cb_Einf, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 16
+    {"&Suchen...", 0, cb_such, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 17
+    {"E&rsetzen...", 0, cb_Ersetzen, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 18
+    {"Rueckgä&ngig", 0, cb_Rueckg, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 19
+    {"&Wiederherstellen", 0, cb_Wiederherstellen, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 20
     {"&Uebersetzen", 0, cb_Uebersetzen, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 21
     {"&Make", 0, cb_Make, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 22
     {"&Clean", 0, cb_Clean, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 23
     {"&Download", 0, cb_Download, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 24
     {"Shell", 0, cb_Shell, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 25
-    {"De&bug", FL_F + 5, cb_Debug, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 26
+    {"De&bug", 0, cb_Debug, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 26
     {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 27
     {"&Einstellungen", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 14, 0},  // 28
     {"Syntaxhighligth", 0, menu_syntax_cb, 0, FL_MENU_TOGGLE, FL_NORMAL_LABEL, 0, 14, 0},  // 29
@@ -42,14 +50,14 @@ Fl_Menu_Item menu_mmenu[58] = {
     {"&Meldungen", 0, cb_Meldungen, 0, FL_MENU_TOGGLE | FL_MENU_VALUE, FL_NORMAL_LABEL, 0, 14, 0},  // 31
     {"Vor dem Übersetzen speichern", 0, cb_SaveBeforeBuild, 0, FL_MENU_TOGGLE | FL_MENU_VALUE, FL_NORMAL_LABEL, 0, 14, 0},  // 32
     {"Intel-Hex", 0, 0, 0, FL_MENU_INACTIVE | FL_MENU_TOGGLE, FL_NORMAL_LABEL, 0, 14, 0},  // 33
-    {"&Zu Zeile", FL_CTRL + 'g', cb_ZuZeile, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 34
+    {"&Zu Zeile", 0, cb_ZuZeile, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 34
     {"&Sonstiges", 0, 0, 0, FL_MENU_INACTIVE | FL_MENU_INVISIBLE, FL_NORMAL_LABEL, 0, 14, 0},  // 35
     {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 36
     {"&Funktionen", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 14, 0},  // 37
     {"&Lesezeichen", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 14, 0},  // 38
-    {"&Rückwärts", FL_CTRL + FL_SHIFT + 'r', cb_Zur, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 39
-    {"&Vorwärts", FL_CTRL + FL_SHIFT + 'v', cb_Vorw, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 40
-    {"&Umschalten", FL_CTRL + 't', cb_LZToggle, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 41
+    {"&Rückwärts", 0, cb_Zur, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 39
+    {"&Vorwärts", 0, cb_Vorw, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 40
+    {"&Umschalten", 0, cb_LZToggle, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 41
     {"&Liste", 0, cb_LZListe, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 42
     {"&Alle löschen", 0, cb_LZAll, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 43
     {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 44

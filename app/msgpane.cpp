@@ -6,14 +6,9 @@
 #include <FL/Fl_Text_Buffer.H>
 #include <FL/Fl_Text_Display.H>
 #include <FL/fl_utf8.h>
-#include <string.h>
 
 #include <algorithm>
-#include <cctype>
-#include <cerrno>
-#include <cstdio>
 
-#include "core/cmdline.h"
 #include "editor/display_internals.h"
 
 namespace {
@@ -69,14 +64,6 @@ std::string Displayable(const std::string& s) {
   return out;
 }
 
-// A word of a program's argument list, quoted for the shell when it needs it.
-std::string ShownWord(const std::string& w) {
-  if (w.empty()) return "''";
-  for (char c : w)
-    if (!isalnum(static_cast<unsigned char>(c)) && !strchr("_./=:+,-@%", c)) return ShellQuote(w);
-  return w;
-}
-
 // 12345 as "12.345".
 std::string Grouped(size_t n) {
   std::string digits = std::to_string(n);
@@ -88,65 +75,11 @@ std::string Grouped(size_t n) {
   return out;
 }
 
-// "0,4 s", "12,0 s", "2 min 05 s".
-std::string Duration(double seconds) {
-  char buf[32];
-  if (seconds < 60) {
-    snprintf(buf, sizeof buf, "%.1f s", seconds);
-    for (char* c = buf; *c; ++c)
-      if (*c == '.') *c = ',';
-  } else {
-    long s = static_cast<long>(seconds + 0.5);
-    snprintf(buf, sizeof buf, "%ld min %02ld s", s / 60, s % 60);
-  }
-  return buf;
-}
-
-// The reason behind an errno, in words for the common cases.
-std::string Reason(int err) {
-  switch (err) {
-    case ENOENT: return "nicht vorhanden";
-    case EACCES:
-    case EPERM: return "keine Berechtigung";
-    case ENOTDIR: return "kein Ordner";
-    case EISDIR: return "ist ein Ordner";
-    case ENOEXEC: return "kein ausführbares Programm";
-    case ENOSPC: return "Datenträger voll";
-    case EROFS: return "Datenträger nur lesbar";
-    case EMFILE:
-    case ENFILE: return "zu viele offene Dateien";
-    case EAGAIN:
-    case ENOMEM: return "zu wenig Speicher oder Prozesse";
-    default: return strerror(err);
-  }
-}
-
-std::string SignalName(int sig) {
-  const char* abbrev = sigabbrev_np(sig);
-  return abbrev ? std::string("SIG") + abbrev : std::to_string(sig);
-}
-
-// Why a step did not start, in words.
-std::string FaultText(const RunResult& r) {
-  const std::string what = "\xE2\x80\x9E" + r.what + "\xE2\x80\x9C";  // „...“
-  switch (r.fault) {
-    case RunFault::Program:
-      if (r.code == ENOENT) return "Programm " + what + " nicht gefunden";
-      return "Programm " + what + " kann nicht gestartet werden (" + Reason(r.code) + ")";
-    case RunFault::Folder:
-      return "Ordner " + what + " kann nicht betreten werden (" + Reason(r.code) + ")";
-    case RunFault::File:
-      if (!r.problem.empty()) return r.problem;
-      return "Datei " + what + " kann nicht geschrieben werden (" + Reason(r.code) + ")";
-    default:
-      return "Das Programm kann nicht gestartet werden (" + Reason(r.code) + ")";
-  }
-}
-
 }  // namespace
 
 // The read-only display of the pane: a click on a line, Enter, Up and Down select lines
-// and open places; Escape presses "Abbrechen".
+// and report them (a click and Enter as chosen, to open their place); Escape presses
+// "Abbrechen".
 class MsgView : public Fl_Text_Display {
  public:
   MsgView(int X, int Y, int W, int H, MsgPane* pane) : Fl_Text_Display(X, Y, W, H), pane_(pane) {}
@@ -186,7 +119,7 @@ class MsgView : public Fl_Text_Display {
         }
         if (plain && (key == FL_Up || key == FL_Down) && Lines() > 0) {
           int to = std::max(0, std::min(Lines() - 1, line + (key == FL_Down ? 1 : -1)));
-          pane_->SelectLine(to);
+          pane_->PickLine(to, false);
           return 1;
         }
         if (key == FL_Escape) {
@@ -249,88 +182,21 @@ MsgPane::~MsgPane() {
 
 Fl_Text_Display* MsgPane::Display() const { return view_; }
 
-void MsgPane::Begin(const std::string& title, const std::string& folder) {
+void MsgPane::Begin(const std::string& title) {
   Fl::remove_timeout(FlushCb, this);
   flush_due_ = false;
   title_text_ = title.empty() ? "Meldungen" : title;
   title_->copy_label(title_text_.c_str());
-  folder_ = folder;
-  scanner_ = MsgScanner(folder);
   pending_text_.clear();
   pending_style_.clear();
   pending_lines_ = 0;
   next_seq_ = 0;
   shown_lines_ = 0;
   header_ = false;
-  places_.clear();
-  place_seq_.clear();
-  current_place_ = -1;
-  cursor_seq_ = -1;
   text_->unselect();
   style_->text("");
   text_->text("");
 }
-
-void MsgPane::Step(const RunStep& step) {
-  scanner_ = MsgScanner(step.folder.empty() ? folder_ : step.folder);
-  std::string shown = step.line;
-  if (!step.argv.empty()) {
-    shown.clear();
-    for (const std::string& w : step.argv) shown += (shown.empty() ? "" : " ") + ShownWord(w);
-  }
-  if (!step.out_copy.path.empty())
-    shown += (step.out_copy.append ? " 1>> " : " 1> ") + ShellQuote(step.out_copy.path);
-  if (!step.err_copy.path.empty())
-    shown += (step.err_copy.append ? " 2>> " : " 2> ") + ShellQuote(step.err_copy.path);
-  Add("$ " + shown, ST_COMMAND);
-}
-
-void MsgPane::Line(RunStream stream, const std::string& text) {
-  const bool err = stream == RunStream::Err;
-  char style = err ? ST_ERR : ST_OUT;
-  MsgLine m = scanner_.Scan(text);
-  if (m.has_place && places_.size() < kMaxPlaces) {
-    places_.push_back(MsgPlace{m.file, m.line, m.column, m.kind, m.also});
-    place_seq_.push_back(next_seq_);
-    style = err ? ST_ERR_PLACE : ST_OUT_PLACE;
-  }
-  Add(text, style);
-}
-
-void MsgPane::StepEnd(const RunResult& r) {
-  if (r.how == RunResult::How::NotStarted && r.fault != RunFault::NoFault)
-    Add(FaultText(r), ST_FAULT);
-  else if (r.how == RunResult::How::Signalled && !r.stopped)
-    Add("Vom Signal " + SignalName(r.code) + " (" + std::to_string(r.code) + ") beendet", ST_FAULT);
-  if (!r.copy_error.empty())
-    Add("Datei \xE2\x80\x9E" + r.copy_error + "\xE2\x80\x9C wurde nicht vollständig geschrieben",
-        ST_FAULT);
-}
-
-void MsgPane::Finish(const RunResult& r) {
-  if (r.silent && r.how != RunResult::How::NotStarted && !r.stopped)
-    Add("Das Programm hat nichts ausgegeben.", ST_NOTE);
-  std::string outcome;
-  if (r.stopped) {
-    outcome = "Abgebrochen nach " + Duration(r.seconds);
-  } else if (r.how == RunResult::How::NotStarted) {
-    outcome = "Fehler (nicht gestartet)";
-  } else if (r.how == RunResult::How::Signalled) {
-    outcome = "Fehler (Signal " + SignalName(r.code) + ") nach " + Duration(r.seconds);
-  } else if (r.code == 0) {
-    outcome = "Fertig nach " + Duration(r.seconds);
-  } else {
-    outcome = "Fehler (Status " + std::to_string(r.code) + ") nach " + Duration(r.seconds);
-    // The shell's own statuses for a command it could not find or run.
-    if (r.code == 127) outcome += " \xE2\x80\x93 Programm nicht gefunden";
-    if (r.code == 126) outcome += " \xE2\x80\x93 Programm nicht ausführbar";
-  }
-  Add(outcome, r.Ok() ? ST_DONE : ST_FAULT);
-  Flush();
-  SetRunning(false);
-}
-
-void MsgPane::Note(const std::string& text) { Add(text, ST_NOTE); }
 
 void MsgPane::Add(const std::string& raw, char style) {
   const std::string text = Displayable(raw);
@@ -432,52 +298,25 @@ void MsgPane::SelectLine(int line) {
   text_->select(start, text_->skip_lines(start, 1));
   view_->insert_position(start);
   view_->show_insert_position();
-  if (header_ && line == 0)
-    cursor_seq_ = static_cast<long>(Dropped()) - 1;
-  else
-    cursor_seq_ = static_cast<long>(SeqOfLine(line));
+}
+
+void MsgPane::PickLine(int line, bool chosen) {
+  SelectLine(line);
+  // The note of the lines left out stands for the last of them; it shows no place.
+  const bool note = header_ && line == 0;
+  if (on_line) on_line(note ? Dropped() - 1 : SeqOfLine(line), chosen && !note);
 }
 
 void MsgPane::ActivateLine(int line) {
   Flush();
   if (line < 0 || line >= view_->Lines()) return;
-  SelectLine(line);
-  if (header_ && line == 0) return;
-  const size_t seq = SeqOfLine(line);
-  auto it = std::lower_bound(place_seq_.begin(), place_seq_.end(), seq);
-  if (it == place_seq_.end() || *it != seq) return;
-  current_place_ = static_cast<int>(it - place_seq_.begin());
-  if (on_place) on_place(places_[current_place_]);
+  PickLine(line, true);
 }
 
-void MsgPane::GoTo(size_t place) {
-  current_place_ = static_cast<int>(place);
-  const int line = DisplayLine(place_seq_[place]);
+void MsgPane::ShowLine(size_t seq) {
+  Flush();
+  const int line = DisplayLine(seq);
   if (line >= 0) SelectLine(line);
-  cursor_seq_ = static_cast<long>(place_seq_[place]);
-  if (on_place) on_place(places_[place]);
-}
-
-bool MsgPane::NextPlace() {
-  Flush();
-  if (places_.empty()) return false;
-  auto it = cursor_seq_ < 0 ? place_seq_.begin()
-                            : std::upper_bound(place_seq_.begin(), place_seq_.end(),
-                                               static_cast<size_t>(cursor_seq_));
-  GoTo(it == place_seq_.end() ? 0 : static_cast<size_t>(it - place_seq_.begin()));
-  return true;
-}
-
-bool MsgPane::PrevPlace() {
-  Flush();
-  if (places_.empty()) return false;
-  size_t idx = places_.size() - 1;
-  if (cursor_seq_ >= 0) {
-    auto it = std::lower_bound(place_seq_.begin(), place_seq_.end(), static_cast<size_t>(cursor_seq_));
-    if (it != place_seq_.begin()) idx = static_cast<size_t>(it - place_seq_.begin()) - 1;
-  }
-  GoTo(idx);
-  return true;
 }
 
 void MsgPane::SetRunning(bool running) {

@@ -2,14 +2,16 @@
 #include <FL/filename.H>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/app.h"
-#include "app/version.h"
-#include "commands/commands.h"
+#include "app/mainwindow.h"
 #include "app/toolkit_args.h"
+#include "app/version.h"
+#include "workspace/workspace.h"
 
 namespace {
 
@@ -51,11 +53,18 @@ bool AnswerInfoOption(int argc, char** argv) {
   return false;
 }
 
+// The program ends through exit() ("&Beenden"): the program goes before the toolkit, so
+// that whatever a tool or the simulator left running is stopped with the workspace.
+void EndApp() { delete App::Current(); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (AnswerInfoOption(argc, argv)) return std::fflush(stdout) == 0 ? 0 : 1;
-  BuildMainWindow();
+  App* app = new App;
+  std::atexit(EndApp);
+  MainWindow& win = app->window();
+  Workspace& ws = app->workspace();
   // The toolkit takes its options now; what -geometry says wins over the kept window.
   CommandLine cmd = ToolkitCommandLine(argc, argv);
   for (const std::string& word : cmd.unknown)
@@ -63,10 +72,10 @@ int main(int argc, char** argv) {
   // The command line is read: show() must not read it again and take the files for
   // unknown options.
   Fl::args(1, argv);
-  KeepSettings(true);
-  LoadSession();
-  LoadRecentMenu();
-  win_app->show(argc, argv);
+  ws.session().Keep(true);
+  ws.session().Load();
+  ws.recent().Load();
+  win.show(argc, argv);
   std::vector<std::string> files;
   for (const std::string& file : cmd.files) {
     char absolute[FL_PATH_MAX];
@@ -76,6 +85,6 @@ int main(int argc, char** argv) {
     else
       files.push_back(file);
   }
-  OpenDocuments(files);
+  ws.io().OpenAll(files);
   return Fl::run();
 }

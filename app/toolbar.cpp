@@ -1,6 +1,9 @@
 // The tool bar's images and its fifteen buttons.
 #include "app/EdiTbar.h"
-#include "commands/commands.h"
+#include "commands/edit_commands.h"
+#include "commands/file_commands.h"
+#include "commands/search_commands.h"
+#include "commands/tool_commands.h"
 
 // XPM data drawn by scripts/make_icons.py.
 #include "icons/Compile32.xpm"
@@ -60,14 +63,13 @@ const ButtonDef kButtons[TOOLBAR_BUTTONS] = {
 
 }  // namespace
 
-// The images live for the whole run; nothing deletes them.
-Fl_Pixmap** CreateToolbarImages() {
-  static Fl_Pixmap* images[IMG_COUNT];
-  for (int i = 0; i < IMG_COUNT; ++i) images[i] = new Fl_Pixmap(kImageData[i]);
+std::vector<Fl_Pixmap*> CreateToolbarImages() {
+  std::vector<Fl_Pixmap*> images;
+  for (int i = 0; i < IMG_COUNT; ++i) images.push_back(new Fl_Pixmap(kImageData[i]));
   return images;
 }
 
-void AddToolbarButtons(EdiTbar* bar, Fl_Pixmap** images) {
+void AddToolbarButtons(EdiTbar* bar, const std::vector<Fl_Pixmap*>& images) {
   for (const ButtonDef& b : kButtons)
-    bar->AddButton(b.tooltip, images ? images[b.image] : nullptr, b.handler, nullptr);
+    bar->AddButton(b.tooltip, images.size() == IMG_COUNT ? images[b.image] : nullptr, b.handler, nullptr);
 }

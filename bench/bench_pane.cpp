@@ -1,8 +1,8 @@
 // A tool that writes 50 MB of compiler-like output in one burst, read through the
-// child-process runner into the message pane in a shown window: the cost per MB, the
-// longest pause of the event loop meanwhile (a 10 ms timer measures it), and the lines
-// the pane keeps. The runner alone and the pane alone (lines handed to it directly)
-// split the cost between them. Needs a display; scripts/bench.sh starts Xvfb when there
+// child-process runner and the run's log into the message pane in a shown window, as the
+// tool job passes them: the cost per MB, the longest pause of the event loop meanwhile
+// (a 10 ms timer measures it), and the lines the pane keeps. The runner alone and the
+// log with the pane alone (lines handed to them directly) split the cost between them. Needs a display; scripts/bench.sh starts Xvfb when there
 // is none.
 #include <FL/Fl.H>
 #include <FL/Fl_Text_Buffer.H>
@@ -20,6 +20,7 @@
 
 #include "app/msgpane.h"
 #include "services/toolrunner.h"
+#include "workspace/runlog.h"
 
 namespace {
 
@@ -110,6 +111,25 @@ void Report(benchmark::State& state, double total_seconds, double longest_ms) {
   state.counters["longest_pause_ms"] = longest_ms;
 }
 
+// The run's events through its log into the pane, as the tool job passes them on.
+struct Feed {
+  MsgPane* pane;
+  RunLog log;
+  void Add(const std::vector<RunLog::Line>& lines) {
+    for (const RunLog::Line& l : lines) pane->Add(l.text, l.kind);
+  }
+  void Begin(const char* title, const char* folder) {
+    log.Begin(folder);
+    pane->Begin(title);
+  }
+  void Line(RunStream stream, const std::string& text) { pane->Add(text, log.Add(stream, text)); }
+  void Finish(const RunResult& r) {
+    Add(log.Finish(r));
+    pane->Flush();
+    pane->SetRunning(false);
+  }
+};
+
 void BM_RunnerIntoPane(benchmark::State& state, bool with_pane) {
   MsgPane* pane = Pane();
   if (!pane || OutputFile().empty()) {
@@ -117,17 +137,18 @@ void BM_RunnerIntoPane(benchmark::State& state, bool with_pane) {
     return;
   }
   ToolRunner runner;
+  Feed feed{pane, {}};
   bool ended = false;
   size_t lines = 0;
   if (with_pane) {
-    runner.on_step = [pane](size_t, const RunStep& s) { pane->Step(s); };
-    runner.on_line = [pane](RunStream st, const std::string& l) { pane->Line(st, l); };
-    runner.on_step_end = [pane](size_t, const RunResult& r) { pane->StepEnd(r); };
+    runner.on_step = [&feed](size_t, const RunStep& s) { feed.Add(feed.log.Step(s)); };
+    runner.on_line = [&feed](RunStream st, const std::string& l) { feed.Line(st, l); };
+    runner.on_step_end = [&feed](size_t, const RunResult& r) { feed.Add(feed.log.StepEnd(r)); };
   } else {
     runner.on_line = [&lines](RunStream, const std::string& l) { lines += l.size() > 0; };
   }
   runner.on_end = [&](const RunResult& r) {
-    if (with_pane) pane->Finish(r);
+    if (with_pane) feed.Finish(r);
     ended = true;
   };
   RunStep step;
@@ -135,7 +156,7 @@ void BM_RunnerIntoPane(benchmark::State& state, bool with_pane) {
   LoopWatch watch;
   double total = 0, longest = 0;
   for (auto _ : state) {
-    if (with_pane) pane->Begin("cat", "/tmp");
+    if (with_pane) feed.Begin("cat", "/tmp");
     ended = false;
     watch.Start();
     const auto start = Clock::now();
@@ -149,12 +170,12 @@ void BM_RunnerIntoPane(benchmark::State& state, bool with_pane) {
   Report(state, total, longest);
   if (with_pane) {
     state.counters["shown_lines"] = static_cast<double>(pane->TextBuffer()->count_lines(0, pane->TextBuffer()->length()));
-    state.counters["places"] = static_cast<double>(pane->PlaceCount());
+    state.counters["places"] = static_cast<double>(feed.log.PlaceCount());
   }
 }
 
-// The pane's own share: the same lines handed to it directly, with the loop turning
-// (and the display drawing) every 64 KB, as between two reads of the pipe.
+// The share of the log and the pane: the same lines handed to them directly, with the
+// loop turning (and the display drawing) every 64 KB, as between two reads of the pipe.
 void BM_PaneAlone(benchmark::State& state) {
   MsgPane* pane = Pane();
   if (!pane) {
@@ -168,15 +189,16 @@ void BM_PaneAlone(benchmark::State& state) {
     lines.push_back(text.substr(at, nl - at));
     at = nl + 1;
   }
+  Feed feed{pane, {}};
   LoopWatch watch;
   double total = 0, longest = 0;
   for (auto _ : state) {
-    pane->Begin("direct", "/tmp");
+    feed.Begin("direct", "/tmp");
     watch.Start();
     const auto start = Clock::now();
     size_t since_wait = 0;
     for (const std::string& l : lines) {
-      pane->Line(RunStream::Out, l);
+      feed.Line(RunStream::Out, l);
       since_wait += l.size() + 1;
       if (since_wait >= 65536) {
         Fl::wait(0);
@@ -184,7 +206,7 @@ void BM_PaneAlone(benchmark::State& state) {
       }
     }
     RunResult r;
-    pane->Finish(r);
+    feed.Finish(r);
     Fl::flush();
     total += std::chrono::duration<double>(Clock::now() - start).count();
     watch.Stop();

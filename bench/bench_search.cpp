@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/app.h"
-#include "commands/commands.h"
+#include "program.h"
+#include "commands/search_commands.h"
 #include "editor/MyEdi.h"
 #include "editor/search.h"
 #include "core/textfile.h"
@@ -17,21 +17,21 @@
 namespace {
 
 void BM_Search10MB(benchmark::State& state) {
-  if (!win_app) BuildMainWindow();
+  TheApp();
   std::string text = GenerateAsmSource(10u << 20) + "ZielMarke\n";
   TextFile doc;
   doc.length = static_cast<int>(text.size());
   doc.capacity = doc.length + 1024;
   doc.data = static_cast<char*>(malloc(static_cast<size_t>(doc.capacity)));
   memcpy(doc.data, text.data(), text.size());
-  NeuEdiTab("search-bench.asm", "/tmp/search-bench.asm", doc);
-  strcpy(suchtext, "zielmarke");
+  Ws().docs().Add("search-bench.asm", "/tmp/search-bench.asm", doc);
+  Ws().search().text = "zielmarke";
   for (auto _ : state) {
-    ae->insert_position(0);
+    Active()->insert_position(0);
     such2_cb(nullptr, nullptr);
-    if (ae->insert_position() != txtbuf->length() - 1) state.SkipWithError("not found");
+    if (Active()->insert_position() != ActiveText()->length() - 1) state.SkipWithError("not found");
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * txtbuf->length());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * ActiveText()->length());
 }
 
 }  // namespace

@@ -17,9 +17,9 @@
 #include <utility>
 #include <string>
 
-#include "app/app.h"
+#include "program.h"
 #include "editor/dialogs.h"
-#include "commands/commands.h"
+#include "commands/file_commands.h"
 #include "editor/MyEdi.h"
 #include "editor/bufmem.h"
 #include "core/tokenizer.h"
@@ -32,8 +32,8 @@ namespace {
 bool StartWindow() {
   static bool ok = [] {
     if (!getenv("DISPLAY")) return false;
-    BuildMainWindow();
-    win_app->show();
+    TheApp();
+    Win()->show();
     for (int i = 0; i < 20; ++i) Fl::wait(0.01);
     return true;
   }();
@@ -66,12 +66,12 @@ MyEdi* Document(size_t bytes, bool unclosed = false) {
     dlg_set_backend(before);
     unlink(path.c_str());
     rmdir(dir);
-    it = docs.emplace(std::make_pair(bytes, unclosed), ae).first;
+    it = docs.emplace(std::make_pair(bytes, unclosed), Active()).first;
   }
   MyEdi* e = it->second;
-  if (ae != e) {
-    tbs->value(e);
-    cb_tbs(tbs, nullptr);
+  if (Active() != e) {
+    Tabs()->value(e);
+    cb_tbs(Tabs(), nullptr);
   }
   return e;
 }
@@ -79,19 +79,19 @@ MyEdi* Document(size_t bytes, bool unclosed = false) {
 // Position in the middle of the document where a typed 'x' changes the letters of a
 // word but not the last letter of its line, so that only that line is restyled.
 int QuietPosition() {
-  int len = txtbuf->length();
-  for (int ls = txtbuf->line_start(len / 2); ls < len; ls = txtbuf->line_end(ls) + 1) {
-    int le = txtbuf->line_end(ls);
+  int len = ActiveText()->length();
+  for (int ls = ActiveText()->line_start(len / 2); ls < len; ls = ActiveText()->line_end(ls) + 1) {
+    int le = ActiveText()->line_end(ls);
     if (le - ls < 16) continue;
     int p = ls;
-    while (p < le && (txtbuf->byte_at(p) == ' ' || txtbuf->byte_at(p) == '\t')) ++p;
+    while (p < le && (ActiveText()->byte_at(p) == ' ' || ActiveText()->byte_at(p) == '\t')) ++p;
     if (p + 2 >= le) continue;
     p += 1;  // inside the first word
-    char last = stlbuf->byte_at(le - 1);
-    txtbuf->insert(p, "x");
-    bool quiet = stlbuf->byte_at(le) == last;  // the line end moved by one
-    txtbuf->remove(p, p + 1);
-    if (quiet && stlbuf->byte_at(le - 1) == last) return p;
+    char last = ActiveStyles()->byte_at(le - 1);
+    ActiveText()->insert(p, "x");
+    bool quiet = ActiveStyles()->byte_at(le) == last;  // the line end moved by one
+    ActiveText()->remove(p, p + 1);
+    if (quiet && ActiveStyles()->byte_at(le - 1) == last) return p;
   }
   return -1;
 }
@@ -108,16 +108,16 @@ struct Snippet {
 // no block comment is open, and returns the key's position.
 int SnippetPosition(const Snippet& sn) {
   static std::map<std::pair<MyEdi*, const char*>, int> done;
-  auto key = std::make_pair(ae, sn.text);
+  auto key = std::make_pair(Active(), sn.text);
   auto it = done.find(key);
   if (it != done.end()) return it->second;
-  int ls = txtbuf->line_start(txtbuf->length() / 2);
-  while (ls > 0 && stlbuf->byte_at(ls - 1) == 'C') ls = txtbuf->line_end(ls) + 1;
-  txtbuf->insert(ls, sn.text);
+  int ls = ActiveText()->line_start(ActiveText()->length() / 2);
+  while (ls > 0 && ActiveStyles()->byte_at(ls - 1) == 'C') ls = ActiveText()->line_end(ls) + 1;
+  ActiveText()->insert(ls, sn.text);
   // Snippets put in earlier move with the text.
   const int n = static_cast<int>(strlen(sn.text));
   for (auto& d : done)
-    if (d.first.first == ae && d.second >= ls) d.second += n;
+    if (d.first.first == Active() && d.second >= ls) d.second += n;
   return done[key] = ls + sn.offset;
 }
 
@@ -129,14 +129,14 @@ enum Draw { kNoDraw, kDraw };
 void Edits(benchmark::State& state, int pos, const char* ch, Draw draw, bool remove_first) {
   bool typed = remove_first;
   for (auto _ : state) {
-    if (!typed) txtbuf->insert(pos, ch);
-    else txtbuf->remove(pos, pos + 1);
+    if (!typed) ActiveText()->insert(pos, ch);
+    else ActiveText()->remove(pos, pos + 1);
     typed = !typed;
     if (draw == kDraw) Fl::flush();
   }
   if (typed != remove_first) {
-    if (typed) txtbuf->remove(pos, pos + 1);
-    else txtbuf->insert(pos, ch);
+    if (typed) ActiveText()->remove(pos, pos + 1);
+    else ActiveText()->insert(pos, ch);
   }
   state.SetItemsProcessed(state.iterations());
 }
@@ -146,8 +146,8 @@ void BM_TypeInLine(benchmark::State& state, size_t bytes, Draw draw) {
   Document(bytes);
   int pos = QuietPosition();
   if (pos < 0) return state.SkipWithError("no line to type in");
-  ae->insert_position(pos);
-  ae->show_insert_position();
+  Active()->insert_position(pos);
+  Active()->show_insert_position();
   Fl::flush();
   Edits(state, pos, "x", draw, false);
 }
@@ -160,50 +160,50 @@ void BM_Snippet(benchmark::State& state, size_t bytes, Snippet sn, Effect effect
   if (!StartWindow()) return state.SkipWithError("no display");
   Document(bytes, unclosed);
   int pos = SnippetPosition(sn);
-  ae->insert_position(pos);
-  ae->show_insert_position();
+  Active()->insert_position(pos);
+  Active()->show_insert_position();
   Fl::flush();
-  if (sn.remove_first) txtbuf->remove(pos, pos + 1);
-  else txtbuf->insert(pos, sn.key);
+  if (sn.remove_first) ActiveText()->remove(pos, pos + 1);
+  else ActiveText()->insert(pos, sn.key);
   bool works = effect(pos);
-  if (sn.remove_first) txtbuf->insert(pos, sn.key);
-  else txtbuf->remove(pos, pos + 1);
+  if (sn.remove_first) ActiveText()->insert(pos, sn.key);
+  else ActiveText()->remove(pos, pos + 1);
   if (!works) return state.SkipWithError("the key does not do what the benchmark is about");
   Edits(state, pos, sn.key, draw, sn.remove_first);
 }
 
 // "mo" + 'v' at a line end: the line's last letter changes.
 const Snippet kCompleteMov = {"\tmo\n", 3, "v", false};
-bool MovCompleted(int pos) { return stlbuf->byte_at(pos) == 'J'; }
+bool MovCompleted(int pos) { return ActiveStyles()->byte_at(pos) == 'J'; }
 // BackSpace turning "dptrx" into "dptr" at a line end.
 const Snippet kDptrBackSpace = {"\tmov\tdptrx\n", 9, "x", true};
-bool DptrFound(int pos) { return stlbuf->byte_at(pos - 1) == 'H'; }
+bool DptrFound(int pos) { return ActiveStyles()->byte_at(pos - 1) == 'H'; }
 // A letter typed at the end of a comment line.
 const Snippet kCommentEnd = {"\tnop\t; comment\n", 14, "s", false};
-bool CommentGrown(int pos) { return stlbuf->byte_at(pos) == 'C'; }
+bool CommentGrown(int pos) { return ActiveStyles()->byte_at(pos) == 'C'; }
 // '*' after a '/': opens a block comment, which the next "*/" further down closes.
 const Snippet kOpenComment = {"\tnop\t/\n", 6, "*", false};
-bool CommentOpened(int pos) { return stlbuf->byte_at(pos + 1) == 'C'; }
+bool CommentOpened(int pos) { return ActiveStyles()->byte_at(pos + 1) == 'C'; }
 // The same '*' in a document where nothing closes the comment: it runs to the end, so
 // every letter after the key changes, alternately to 'C' and back. The key restyles the
 // view and a stretch past it; the rest is left to the idle job, which the timed loop
 // does not run (the check finishes it once).
 bool CommentToEnd(int pos) {
-  style_finish(ae);
-  return stlbuf->byte_at(pos + 1) == 'C' && stlbuf->byte_at(txtbuf->length() - 2) == 'C';
+  style_finish(Active());
+  return ActiveStyles()->byte_at(pos + 1) == 'C' && ActiveStyles()->byte_at(ActiveText()->length() - 2) == 'C';
 }
 // '/' after a '*' inside a block comment: closes it a few lines before its old end.
 const Snippet kCloseComment = {"/* open\n\tnop *\n\tnop\n\tnop */\n", 14, "/", false};
-bool CommentClosed(int pos) { return stlbuf->byte_at(pos + 1) == 'A'; }
+bool CommentClosed(int pos) { return ActiveStyles()->byte_at(pos + 1) == 'A'; }
 
 void BM_StyleInit(benchmark::State& state, size_t bytes) {
   if (!StartWindow()) return state.SkipWithError("no display");
   Document(bytes);
   for (auto _ : state) {
-    style_init(ae);
+    style_init(Active());
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * txtbuf->length());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * ActiveText()->length());
 }
 
 // Switching between two 10 MB documents, drawn: the tab group's callback makes the
@@ -214,10 +214,10 @@ void BM_TabSwitch(benchmark::State& state) {
   int i = 0;
   for (auto _ : state) {
     i ^= 1;
-    tbs->value(docs[i]);
-    cb_tbs(tbs, nullptr);
+    Tabs()->value(docs[i]);
+    cb_tbs(Tabs(), nullptr);
     Fl::flush();
-    if (ae != docs[i]) state.SkipWithError("tab not switched");
+    if (Active() != docs[i]) state.SkipWithError("tab not switched");
   }
 }
 
@@ -229,13 +229,13 @@ void BM_CommentToEndFinished(benchmark::State& state) {
   const int pos = SnippetPosition(kOpenComment);
   bool typed = false;
   for (auto _ : state) {
-    if (!typed) txtbuf->insert(pos, "*");
-    else txtbuf->remove(pos, pos + 1);
+    if (!typed) ActiveText()->insert(pos, "*");
+    else ActiveText()->remove(pos, pos + 1);
     typed = !typed;
-    style_finish(ae);
+    style_finish(Active());
   }
-  if (typed) txtbuf->remove(pos, pos + 1);
-  style_finish(ae);
+  if (typed) ActiveText()->remove(pos, pos + 1);
+  style_finish(Active());
   state.SetItemsProcessed(state.iterations());
 }
 
@@ -248,9 +248,9 @@ void BM_Keys(benchmark::State& state, int flush_every) {
   Document(10u << 20);
   int pos = QuietPosition();
   if (pos < 0) return state.SkipWithError("no line to type in");
-  ae->insert_position(pos);
-  ae->show_insert_position();
-  Fl::focus(ae);
+  Active()->insert_position(pos);
+  Active()->show_insert_position();
+  Fl::focus(Active());
   Fl::flush();
   char letter[] = "x";
   bool typed = false;
@@ -260,11 +260,11 @@ void BM_Keys(benchmark::State& state, int flush_every) {
     Fl::e_text = typed ? const_cast<char*>("") : letter;
     Fl::e_length = typed ? 0 : 1;
     Fl::e_state = 0;
-    ae->handle(FL_KEYBOARD);
+    Active()->handle(FL_KEYBOARD);
     typed = !typed;
     if (++n % flush_every == 0) Fl::flush();
   }
-  if (typed) txtbuf->remove(pos, pos + 1);
+  if (typed) ActiveText()->remove(pos, pos + 1);
   Fl::flush();
   state.SetItemsProcessed(state.iterations());
 }
@@ -276,9 +276,9 @@ void BM_Keys(benchmark::State& state, int flush_every) {
 void BM_CountLines(benchmark::State& state, bool toolkit) {
   if (!StartWindow()) return state.SkipWithError("no display");
   Document(10u << 20);
-  const int len = txtbuf->length();
+  const int len = ActiveText()->length();
   for (auto _ : state) {
-    int n = toolkit ? txtbuf->count_lines(0, len) : CountNewlines(txtbuf, 0, len);
+    int n = toolkit ? ActiveText()->count_lines(0, len) : CountNewlines(ActiveText(), 0, len);
     benchmark::DoNotOptimize(n);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * len);
@@ -293,13 +293,13 @@ void BM_Repaint(benchmark::State& state, Extent extent) {
   if (!StartWindow()) return state.SkipWithError("no display");
   Document(1u << 20);
   int pos = QuietPosition();
-  ae->insert_position(pos);
-  ae->show_insert_position();
+  Active()->insert_position(pos);
+  Active()->show_insert_position();
   Fl::flush();
   for (auto _ : state) {
-    if (extent == kLine) ae->redisplay_range(txtbuf->line_start(pos), txtbuf->line_end(pos));
-    else if (extent == kEditor) ae->damage(FL_DAMAGE_EXPOSE);
-    else tbs->redraw();
+    if (extent == kLine) Active()->redisplay_range(ActiveText()->line_start(pos), ActiveText()->line_end(pos));
+    else if (extent == kEditor) Active()->damage(FL_DAMAGE_EXPOSE);
+    else Tabs()->redraw();
     Fl::flush();
   }
   state.SetItemsProcessed(state.iterations());

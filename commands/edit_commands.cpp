@@ -1,11 +1,17 @@
-// Cut, copy, paste, undo and redo on the document of the current tab. Each shows the
-// cursor's line and column afterwards.
-#include "commands/documents.h"
-#include "commands/commands.h"
+#include "commands/edit_commands.h"
+
 #include "editor/MyEdi.h"
+#include "workspace/workspace.h"
+
+namespace {
 
 // Handlers read the active document once at the top.
-static MyEdi* CurrentEditor() { return ae; }
+MyEdi* CurrentEditor() {
+  Workspace* ws = Workspace::Current();
+  return ws ? ws->Active() : nullptr;
+}
+
+}  // namespace
 
 void cb_Auss(Fl_Widget*, void*) {
   if (MyEdi* e = CurrentEditor()) {

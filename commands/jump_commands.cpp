@@ -7,15 +7,21 @@
 #include <string>
 #include <vector>
 
-#include "editor/dialogs.h"
-#include "editor/list_chooser.h"
-#include "core/bookmark_list.h"
 #include "core/gotoline.h"
 #include "editor/MyEdi.h"
+#include "editor/dialogs.h"
 #include "editor/gotoline.h"
+#include "editor/keyword_chooser.h"
 #include "editor/linenumbers.h"
+#include "editor/list_chooser.h"
+#include "workspace/workspace.h"
 
 namespace {
+
+MyEdi* CurrentEditor() {
+  Workspace* ws = Workspace::Current();
+  return ws ? ws->Active() : nullptr;
+}
 
 std::string Text(Fl_Text_Buffer* b) {
   char* t = b->text();
@@ -52,20 +58,6 @@ void AskGoToLine(Fl_Text_Editor* e) {
   GoToLine(e, line);
 }
 
-void ChooseBookmark(MyEdi* e) {
-  if (!e || !e->buffer()) return;
-  std::vector<int> positions;
-  for (const MyEdi::sLZ& lz : e->vLZArr) positions.push_back(lz.iPos);
-  std::vector<BookmarkEntry> entries = BookmarkEntries(positions, Text(e->buffer()));
-  if (entries.empty()) {
-    dlg_message("Keine Lesezeichen gesetzt.");
-    return;
-  }
-  ListChooser chooser("Lesezeichen", BookmarkRows(entries));
-  int chosen = chooser.Run();
-  if (chosen >= 0) GoToPosition(e, entries[chosen].pos);
-}
-
 void ChooseLabel(Fl_Text_Editor* e, SourceLang lang) {
   if (!e || !e->buffer()) return;
   ChooseSymbol(e, FindLabels(Text(e->buffer()), lang), "Label", "Keine Labels gefunden.");
@@ -79,3 +71,21 @@ void ChooseVariable(Fl_Text_Editor* e, SourceLang lang) {
 SourceLang LangOfKind(int kind) {
   return (kind == KIND_C || kind == KIND_HEADER) ? SourceLang::C : SourceLang::Asm;
 }
+
+void cb_ZuZeile(Fl_Widget*, void*) { AskGoToLine(CurrentEditor()); }
+
+void cb_Variable(Fl_Widget*, void*) {
+  if (MyEdi* e = CurrentEditor()) ChooseVariable(e, LangOfKind(e->GetFlag(EF_KIND)));
+}
+
+void cb_Label(Fl_Widget*, void*) {
+  if (MyEdi* e = CurrentEditor()) ChooseLabel(e, LangOfKind(e->GetFlag(EF_KIND)));
+}
+
+void cb_SFR(Fl_Widget*, void*) { ChooseKeyword(CurrentEditor(), KW_SFR); }
+void cb_SBit(Fl_Widget*, void*) { ChooseKeyword(CurrentEditor(), KW_SBIT); }
+void cb_Mnemonic(Fl_Widget*, void*) { ChooseKeyword(CurrentEditor(), KW_MNEMONIC); }
+void cb_CKeyword(Fl_Widget*, void*) { ChooseKeyword(CurrentEditor(), KW_C_KEYWORD); }
+void cb_Direktive(Fl_Widget*, void*) { ChooseKeyword(CurrentEditor(), KW_DIRECTIVE); }
+void cb_AsmDirektive(Fl_Widget*, void*) { ChooseKeyword(CurrentEditor(), KW_ASM_DIRECTIVE); }
+void cb_CTypes(Fl_Widget*, void*) { ChooseKeyword(CurrentEditor(), KW_C_TYPES); }

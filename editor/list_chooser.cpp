@@ -13,8 +13,6 @@
 
 namespace {
 
-ListChooser* g_showing = nullptr;
-
 // The filter field: keys that move through the list go to the list, so that typing
 // and picking work without leaving the field.
 class FilterInput : public Fl_Input {
@@ -62,21 +60,18 @@ ListChooser::ListChooser(const char* title, std::vector<std::string> items)
   Filter("");
 }
 
-ListChooser::~ListChooser() {
-  if (g_showing == this) g_showing = nullptr;
-  delete win_;
-}
+ListChooser::~ListChooser() { delete win_; }
 
 ListChooser* ListChooser::Showing() {
-  return g_showing && g_showing->win_->shown() ? g_showing : nullptr;
+  // The chooser's window carries it as its user data.
+  for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w))
+    if (w->callback() == cb_cancel && w->shown()) return static_cast<ListChooser*>(w->user_data());
+  return nullptr;
 }
 
 int ListChooser::Run() {
   result_ = -1;
-  ListChooser* outer = g_showing;
-  g_showing = this;
   dlg_run_modal(win_, [](void* v) { static_cast<ListChooser*>(v)->input_->take_focus(); }, this);
-  g_showing = outer;
   return result_;
 }
 

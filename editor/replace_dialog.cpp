@@ -15,14 +15,6 @@
 #include "editor/replace.h"
 #include "editor/search.h"
 
-std::string g_replacement;
-
-namespace {
-
-ReplaceDialog* g_showing = nullptr;
-
-}  // namespace
-
 ReplaceDialog::ReplaceDialog(const char* search, const char* replacement) {
   win_ = new Fl_Double_Window(430, 120, "Ersetzen");
   win_->user_data(this);
@@ -38,13 +30,13 @@ ReplaceDialog::ReplaceDialog(const char* search, const char* replacement) {
   win_->end();
 }
 
-ReplaceDialog::~ReplaceDialog() {
-  if (g_showing == this) g_showing = nullptr;
-  delete win_;
-}
+ReplaceDialog::~ReplaceDialog() { delete win_; }
 
 ReplaceDialog* ReplaceDialog::Showing() {
-  return g_showing && g_showing->win_->shown() ? g_showing : nullptr;
+  // The dialog's window carries it as its user data.
+  for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w))
+    if (w->callback() == cb_button && w->shown()) return static_cast<ReplaceDialog*>(w->user_data());
+  return nullptr;
 }
 
 Fl_Button* ReplaceDialog::button(ReplaceAction a) {
@@ -53,14 +45,11 @@ Fl_Button* ReplaceDialog::button(ReplaceAction a) {
 
 ReplaceAnswer ReplaceDialog::Run() {
   answer_ = ReplaceAnswer();
-  ReplaceDialog* outer = g_showing;
-  g_showing = this;
   dlg_run_modal(win_, [](void* v) {
     Fl_Input* search = static_cast<ReplaceDialog*>(v)->search_;
     search->take_focus();
     search->insert_position(search->size(), 0);  // all of it selected, ready to retype
   }, this);
-  g_showing = outer;
   return answer_;
 }
 
@@ -128,15 +117,15 @@ void ReplaceAllIn(Fl_Text_Editor* e, const std::string& search, const std::strin
     dlg_message("%d Stellen ersetzt", n);
 }
 
-void AskReplace(Fl_Text_Editor* e) {
+void AskReplace(Fl_Text_Editor* e, SearchTexts& texts) {
   if (!e || !e->buffer()) return;
   for (;;) {
-    ReplaceDialog d(suchtext, g_replacement.c_str());
+    ReplaceDialog d(texts.text.c_str(), texts.replacement.c_str());
     ReplaceAnswer a = d.Run();
     if (a.action == REPLACE_CANCEL) return;
-    g_replacement = a.replacement;
+    texts.replacement = a.replacement;
     if (a.search.empty()) continue;
-    SetSearchText(a.search.c_str());
+    texts.SetText(a.search.c_str());
     if (a.action == REPLACE_ONE)
       ReplaceOneIn(e, a.search, a.replacement);
     else

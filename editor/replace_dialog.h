@@ -7,6 +7,7 @@ class Fl_Double_Window;
 class Fl_Input;
 class Fl_Text_Editor;
 class Fl_Widget;
+struct SearchTexts;
 
 enum ReplaceAction { REPLACE_CANCEL = 0, REPLACE_ONE = 1, REPLACE_ALL = 2 };
 
@@ -50,16 +51,13 @@ class ReplaceDialog {
   Fl_Button* cancel_ = nullptr;
 };
 
-// The last replacement text, offered again by the next dialog (the search text offered
-// is the last search text of "&Suchen...").
-extern std::string g_replacement;
-
 // Asks with the dialog and replaces in `e`: "Ersetzen" replaces the next match at or
 // after the cursor (or the selected match the cursor stands at) and selects the match
 // after it; "Alle ersetzen" replaces every match of the text as one undo step and
-// reports "N Stellen ersetzt". An empty search text shows the dialog again. The search
-// text becomes the last search text. Does nothing without an editor.
-void AskReplace(Fl_Text_Editor* e);
+// reports "N Stellen ersetzt". An empty search text shows the dialog again. The dialog
+// offers the last search and replacement texts of `texts` and keeps the new ones there
+// (the search text is that of "&Suchen..." too). Does nothing without an editor.
+void AskReplace(Fl_Text_Editor* e, SearchTexts& texts);
 
 // The two actions without the dialog.
 void ReplaceOneIn(Fl_Text_Editor* e, const std::string& search, const std::string& replacement);

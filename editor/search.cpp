@@ -4,15 +4,12 @@
 
 #include "editor/MyEdi.h"
 
-char suchtext[1024];
-
-void SetSearchText(const char* s) {
+void SearchTexts::SetText(const char* s) {
   const size_t len = strlen(s);
-  size_t n = len < sizeof suchtext - 1 ? len : sizeof suchtext - 1;
+  size_t n = len < kMaxSearch ? len : kMaxSearch;
   // Back to the first byte of a character: continuation bytes are 10xxxxxx.
   while (n > 0 && n < len && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
-  memcpy(suchtext, s, n);
-  suchtext[n] = 0;
+  text.assign(s, n);
 }
 
 bool SearchForward(MyEdi* e, const char* text) {

@@ -22,36 +22,6 @@ const char* const kApplication = "quarzwerk";
 // A settings file larger than this is no file of ours and is not read.
 const size_t kMaxSettings = 1 << 20;
 
-std::string& Folder() {
-  static std::string folder;
-  return folder;
-}
-
-// The recent list as this program last read or wrote it: what is missing from the list
-// it saves now was taken out here, and stays out however the file looks.
-std::vector<std::string>& RecentBase() {
-  static std::vector<std::string> base;
-  return base;
-}
-
-std::string SettingsFolder() {
-  if (!Folder().empty()) return Folder();
-  const char* xdg = getenv("XDG_CONFIG_HOME");
-  std::string config;
-  if (xdg && xdg[0] == '/') config = xdg;
-  else if (const char* home = getenv("HOME")) config = std::string(home) + "/.config";
-  else return std::string();
-  return config + "/" + kVendor;
-}
-
-PrefsFile Read() {
-  PrefsFile p;
-  std::string text;
-  const std::string folder = SettingsFolder();
-  if (!folder.empty() && ReadFileBytes(SettingsFilePath().c_str(), text, kMaxSettings) == READ_OK) p.Parse(text);
-  return p;
-}
-
 bool MakeFolders(const std::string& folder) {
   for (size_t slash = 1; slash != std::string::npos;) {
     slash = folder.find('/', slash + 1);
@@ -84,19 +54,6 @@ class FolderLock {
   int fd_;
 };
 
-// Reads the file as it is on disk now, lets `change` set its values, and writes it as
-// documents are written: a new file renamed over the old one, so that a full disk or a
-// crash leaves the old settings whole. False when it could not be written.
-bool Update(const std::function<void(PrefsFile&)>& change) {
-  const std::string folder = SettingsFolder();
-  if (folder.empty() || !MakeFolders(folder)) return false;
-  FolderLock lock(folder);
-  PrefsFile p = Read();
-  change(p);
-  const std::string text = p.Format(kVendor, kApplication);
-  return SaveFileBytes(SettingsFilePath().c_str(), text.data(), text.size(), nullptr);
-}
-
 std::string FileKey(size_t i) { return "file" + std::to_string(i); }
 
 std::vector<std::string> RecentOf(const PrefsFile& p) {
@@ -107,22 +64,53 @@ std::vector<std::string> RecentOf(const PrefsFile& p) {
 
 }  // namespace
 
-void SetSettingsFolder(const std::string& folder) {
-  Folder() = folder;
-  RecentBase().clear();
+std::string SettingsStore::Folder() const {
+  if (!folder_.empty()) return folder_;
+  const char* xdg = getenv("XDG_CONFIG_HOME");
+  std::string config;
+  if (xdg && xdg[0] == '/') config = xdg;
+  else if (const char* home = getenv("HOME")) config = std::string(home) + "/.config";
+  else return std::string();
+  return config + "/" + kVendor;
 }
 
-std::string SettingsFilePath() {
-  const std::string folder = SettingsFolder();
+PrefsFile SettingsStore::Read() const {
+  PrefsFile p;
+  std::string text;
+  const std::string folder = Folder();
+  if (!folder.empty() && ReadFileBytes(FilePath().c_str(), text, kMaxSettings) == READ_OK) p.Parse(text);
+  return p;
+}
+
+// Reads the file as it is on disk now, lets `change` set its values, and writes it as
+// documents are written: a new file renamed over the old one, so that a full disk or a
+// crash leaves the old settings whole. False when it could not be written.
+bool SettingsStore::Update(const std::function<void(PrefsFile&)>& change) const {
+  const std::string folder = Folder();
+  if (folder.empty() || !MakeFolders(folder)) return false;
+  FolderLock lock(folder);
+  PrefsFile p = Read();
+  change(p);
+  const std::string text = p.Format(kVendor, kApplication);
+  return SaveFileBytes(FilePath().c_str(), text.data(), text.size(), nullptr);
+}
+
+void SettingsStore::SetFolder(const std::string& folder) {
+  folder_ = folder;
+  recent_base_.clear();
+}
+
+std::string SettingsStore::FilePath() const {
+  const std::string folder = Folder();
   return folder.empty() ? std::string() : folder + "/" + kApplication + ".prefs";
 }
 
-std::vector<std::string> LoadRecentFiles() {
-  RecentBase() = RecentOf(Read());
-  return RecentBase();
+std::vector<std::string> SettingsStore::LoadRecentFiles() {
+  recent_base_ = RecentOf(Read());
+  return recent_base_;
 }
 
-bool SaveRecentFiles(const std::vector<std::string>& files) {
+bool SettingsStore::SaveRecentFiles(const std::vector<std::string>& files) {
   std::vector<std::string> merged;
   const bool ok = Update([&](PrefsFile& p) {
     // This program's list first; then what others put into the file meanwhile, less
@@ -130,18 +118,18 @@ bool SaveRecentFiles(const std::vector<std::string>& files) {
     std::vector<std::string> all = files;
     for (const std::string& f : RecentOf(p)) {
       const bool ours = std::find(files.begin(), files.end(), f) != files.end();
-      const bool removed = !ours && std::find(RecentBase().begin(), RecentBase().end(), f) != RecentBase().end();
+      const bool removed = !ours && std::find(recent_base_.begin(), recent_base_.end(), f) != recent_base_.end();
       if (!ours && !removed) all.push_back(f);
     }
     merged = RecentClean(all);
     p.RemoveGroup("recent");
     for (size_t i = 0; i < merged.size(); ++i) p.Set("recent", FileKey(i), merged[i]);
   });
-  if (ok) RecentBase() = merged;
+  if (ok) recent_base_ = merged;
   return ok;
 }
 
-bool LoadWindowGeometry(WindowGeometry* out) {
+bool SettingsStore::LoadWindowGeometry(WindowGeometry* out) const {
   const PrefsFile p = Read();
   const char* keys[4] = {"x", "y", "w", "h"};
   int v[4];
@@ -155,7 +143,7 @@ bool LoadWindowGeometry(WindowGeometry* out) {
   return true;
 }
 
-bool SaveWindowGeometry(const WindowGeometry& w) {
+bool SettingsStore::SaveWindowGeometry(const WindowGeometry& w) const {
   return Update([&](PrefsFile& p) {
     p.Set("window", "x", std::to_string(w.x));
     p.Set("window", "y", std::to_string(w.y));
@@ -164,7 +152,7 @@ bool SaveWindowGeometry(const WindowGeometry& w) {
   });
 }
 
-PaneSettings LoadPaneSettings() {
+PaneSettings SettingsStore::LoadPaneSettings() const {
   const PrefsFile p = Read();
   PaneSettings s;
   s.message = PrefsInt(p.Get("panes", "message"), 1) != 0;
@@ -173,7 +161,7 @@ PaneSettings LoadPaneSettings() {
   return s;
 }
 
-bool SavePaneSettings(const PaneSettings& s) {
+bool SettingsStore::SavePaneSettings(const PaneSettings& s) const {
   return Update([&](PrefsFile& p) {
     p.Set("panes", "message", s.message ? "1" : "0");
     p.Set("panes", "message_h", std::to_string(s.message_h));
@@ -181,20 +169,20 @@ bool SavePaneSettings(const PaneSettings& s) {
   });
 }
 
-bool LoadLineNumbers() { return PrefsInt(Read().Get("view", "linenumbers"), 1) != 0; }
+bool SettingsStore::LoadLineNumbers() const { return PrefsInt(Read().Get("view", "linenumbers"), 1) != 0; }
 
-bool SaveLineNumbers(bool on) {
+bool SettingsStore::SaveLineNumbers(bool on) const {
   return Update([&](PrefsFile& p) { p.Set("view", "linenumbers", on ? "1" : "0"); });
 }
 
-bool LoadSaveBeforeBuild() { return PrefsInt(Read().Get("build", "savefirst"), 1) != 0; }
+bool SettingsStore::LoadSaveBeforeBuild() const { return PrefsInt(Read().Get("build", "savefirst"), 1) != 0; }
 
-bool SaveSaveBeforeBuild(bool on) {
+bool SettingsStore::SaveSaveBeforeBuild(bool on) const {
   return Update([&](PrefsFile& p) { p.Set("build", "savefirst", on ? "1" : "0"); });
 }
 
-std::string LoadChooserFolder() { return Read().Get("chooser", "folder"); }
+std::string SettingsStore::LoadChooserFolder() const { return Read().Get("chooser", "folder"); }
 
-bool SaveChooserFolder(const std::string& folder) {
+bool SettingsStore::SaveChooserFolder(const std::string& folder) const {
   return Update([&](PrefsFile& p) { p.Set("chooser", "folder", folder); });
 }

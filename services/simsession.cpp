@@ -199,7 +199,7 @@ void SimSession::EndRun(Why why, bool ok, const std::string& reason) {
   Fl::remove_timeout(OnResume, this);
   waiting_ = false;
   halt_ = false;
-  run_ = Run::None;
+  run_ = Run::Idle;
   busy_ = false;
   std::shared_ptr<bool> alive = token_;
   SetRunning(false);
@@ -401,7 +401,7 @@ void SimSession::Ended() {
   const bool was_running = running_;
   Fl::remove_timeout(OnResume, this);
   alive_ = busy_ = running_ = halt_ = quitting_ = waiting_ = false;
-  run_ = Run::None;
+  run_ = Run::Idle;
   pending_.clear();
   std::shared_ptr<bool> alive = token_;
   if (was_running && on_running) on_running(false);

@@ -102,7 +102,7 @@ class SimSession {
     Handler done;
     std::string until;  // if set, answers without a line of this text are dropped
   };
-  enum class Run { None, Continue, Line };
+  enum class Run { Idle, Continue, Line };
 
   bool Ready() const { return alive_ && !busy_ && !quitting_; }
   void Send(const std::string& command, Handler done, const std::string& until = std::string());
@@ -141,7 +141,7 @@ class SimSession {
   std::deque<Pending> pending_;
   std::string errors_;  // the end of s51's standard error, for the fault texts
   bool alive_ = false, busy_ = false, running_ = false, halt_ = false, quitting_ = false;
-  Run run_ = Run::None;
+  Run run_ = Run::Idle;
   bool waiting_ = false;  // a run between two batches, the next one not yet sent
   std::vector<unsigned> step_from_;  // starts of the line a C line step began on
   long chunk_ = 20000;    // instructions per batch of a run, adjusted to about 30 ms

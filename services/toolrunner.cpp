@@ -89,6 +89,7 @@ bool ToolRunner::Start(std::vector<RunStep> steps, bool stop_at_failure) {
   index_ = 0;
   running_ = true;
   stop_requested_ = false;
+  halt_ = false;
   failed_ = false;
   any_output_ = false;
   first_failure_ = RunResult();
@@ -401,7 +402,7 @@ void ToolRunner::StepDone(RunResult r) {
     first_failure_ = r;
   }
   ++index_;
-  if (stop_requested_ || index_ >= steps_.size() || (failed_ && stop_at_failure_)) {
+  if (stop_requested_ || halt_ || index_ >= steps_.size() || (failed_ && stop_at_failure_)) {
     RunResult total = failed_ ? first_failure_ : r;
     total.stopped = stop_requested_;
     total.silent = !any_output_;

@@ -83,6 +83,8 @@ class ToolRunner {
   // Stops the run: SIGTERM to the step's process group, SIGKILL after the grace period;
   // later steps do not start. The end is still reported through the callbacks.
   void Stop();
+  // From on_step_end: no further step starts; the run ends with the step that ended.
+  void Halt() { halt_ = true; }
   bool Running() const { return running_; }
   // Seconds between SIGTERM and SIGKILL (default 2).
   void SetGrace(double seconds) { grace_ = seconds; }
@@ -109,6 +111,7 @@ class ToolRunner {
   bool stop_at_failure_ = false;
   bool running_ = false;
   bool stop_requested_ = false;
+  bool halt_ = false;
   double grace_ = 2.0;
 
   int pid_ = -1;

@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
+#include "app/mainwindow.h"
+#include "workspace/workspace.h"
 #include "app/menu.h"
-#include "commands/commands.h"
+#include "commands/bookmark_commands.h"
+#include "commands/edit_commands.h"
+#include "commands/settings_commands.h"
 #include "editor/MyEdi.h"
 #include "core/bookmark_logic.h"
 #include "support/fake_dialogs.h"
@@ -21,12 +24,12 @@ class Bookmarks : public ::testing::Test {
     return dialogs.OpenFile(tmp / name, text);
   }
   void ToggleAt(int pos) {
-    ae->insert_position(pos);
+    Active()->insert_position(pos);
     cb_LZToggle(nullptr, nullptr);
   }
   std::vector<int> Positions() {
     std::vector<int> v;
-    for (const MyEdi::sLZ& lz : ae->vLZArr) v.push_back(lz.iPos);
+    for (const MyEdi::sLZ& lz : Active()->vLZArr) v.push_back(lz.iPos);
     return v;
   }
   TempDir tmp;
@@ -58,11 +61,11 @@ TEST_F(Bookmarks, JumpsWithWrapAround) {
     SCOPED_TRACE(c.what);
     Open("j.asm", Plain(500));
     for (int p : c.marks) ToggleAt(p);
-    ae->insert_position(c.from);
+    Active()->insert_position(c.from);
     for (int want : c.visits) {
       if (c.forwards) cb_Vorw(nullptr, nullptr);
       else cb_Zur(nullptr, nullptr);
-      EXPECT_EQ(ae->insert_position(), want);
+      EXPECT_EQ(Active()->insert_position(), want);
     }
     EXPECT_EQ(Positions(), c.marks);  // jumps move no bookmark
   }
@@ -92,16 +95,16 @@ TEST_F(Bookmarks, ToggleMarksCyanAndRestoresFormerStyle) {
   ToggleAt(12);
   EXPECT_EQ(Positions(), (std::vector<int>{0, 12}));
   EXPECT_EQ(Styles(), "BJJAHAHAJJJA");
-  ae->insert_position(5);
+  Active()->insert_position(5);
   cb_Vorw(nullptr, nullptr);
-  EXPECT_EQ(ae->insert_position(), 12);
+  EXPECT_EQ(Active()->insert_position(), 12);
 
   cb_LZAll(nullptr, nullptr);
-  EXPECT_TRUE(ae->vLZArr.empty());
+  EXPECT_TRUE(Active()->vLZArr.empty());
   EXPECT_EQ(Styles(), "JJJAHAHAJJJA");
-  ae->insert_position(5);
+  Active()->insert_position(5);
   cb_Zur(nullptr, nullptr);
-  EXPECT_EQ(ae->insert_position(), 0);
+  EXPECT_EQ(Active()->insert_position(), 0);
 }
 
 TEST_F(Bookmarks, FollowTextThroughEdits) {
@@ -125,14 +128,14 @@ TEST_F(Bookmarks, FollowTextThroughEdits) {
     SCOPED_TRACE(c.what);
     Open("e.asm", Plain(20));
     ToggleAt(10);
-    ae->insert_position(0);  // the edits happen away from the cursor
-    c.edit(txtbuf);
-    ASSERT_EQ(ae->vLZArr.size(), 1u);
-    EXPECT_EQ(ae->vLZArr[0].iPos, c.want);
-    EXPECT_GE(ae->vLZArr[0].iPos, 0);
-    EXPECT_LE(ae->vLZArr[0].iPos, txtbuf->length());
+    Active()->insert_position(0);  // the edits happen away from the cursor
+    c.edit(ActiveText());
+    ASSERT_EQ(Active()->vLZArr.size(), 1u);
+    EXPECT_EQ(Active()->vLZArr[0].iPos, c.want);
+    EXPECT_GE(Active()->vLZArr[0].iPos, 0);
+    EXPECT_LE(Active()->vLZArr[0].iPos, ActiveText()->length());
     EXPECT_EQ(Styles().size(), Text().size());
-    if (c.want < txtbuf->length()) {
+    if (c.want < ActiveText()->length()) {
       EXPECT_EQ(Styles()[c.want], 'B');
     }
   }
@@ -141,17 +144,17 @@ TEST_F(Bookmarks, FollowTextThroughEdits) {
 TEST_F(Bookmarks, StayOnTheirCharactersThroughUndoAndRedo) {
   Open("u.asm", "nop\nnop\nmov a,b\n");
   ToggleAt(8);  // the 'm' of mov
-  ae->insert_position(0);
-  txtbuf->insert(0, "ret\n");
-  EXPECT_EQ(ae->vLZArr[0].iPos, 12);
-  ae->insert_position(txtbuf->length());  // the cursor far from the change
+  Active()->insert_position(0);
+  ActiveText()->insert(0, "ret\n");
+  EXPECT_EQ(Active()->vLZArr[0].iPos, 12);
+  Active()->insert_position(ActiveText()->length());  // the cursor far from the change
   cb_Rueckg(nullptr, nullptr);
-  EXPECT_EQ(ae->vLZArr[0].iPos, 8);
-  EXPECT_EQ(txtbuf->byte_at(8), 'm');
+  EXPECT_EQ(Active()->vLZArr[0].iPos, 8);
+  EXPECT_EQ(ActiveText()->byte_at(8), 'm');
   EXPECT_EQ(Styles()[8], 'B');
   cb_Wiederherstellen(nullptr, nullptr);
-  EXPECT_EQ(ae->vLZArr[0].iPos, 12);
-  EXPECT_EQ(txtbuf->byte_at(12), 'm');
+  EXPECT_EQ(Active()->vLZArr[0].iPos, 12);
+  EXPECT_EQ(ActiveText()->byte_at(12), 'm');
   EXPECT_EQ(Styles()[12], 'B');
 }
 
@@ -161,20 +164,20 @@ TEST_F(Bookmarks, ComeBackAfterTabSwitchAndHighlightingToggle) {
   MyEdi* b = Open("b.asm", "nop\nnop\n");
   ToggleAt(5);
   EXPECT_EQ(Styles(), "JJJAJBJA");
-  tbs->value(a);
-  cb_tbs(tbs, nullptr);
+  Tabs()->value(a);
+  cb_tbs(Tabs(), nullptr);
   EXPECT_EQ(Styles(), "JBJAHAHA");
   EXPECT_EQ(Positions(), (std::vector<int>{1}));
-  tbs->value(b);
-  cb_tbs(tbs, nullptr);
+  Tabs()->value(b);
+  cb_tbs(Tabs(), nullptr);
   EXPECT_EQ(Styles(), "JJJAJBJA");
 
-  Fl_Menu_Item* item = const_cast<Fl_Menu_Item*>(mmenu->find_item(SYNTAX_ITEM_PATH));
+  Fl_Menu_Item* item = const_cast<Fl_Menu_Item*>(Menu()->find_item(SYNTAX_ITEM_PATH));
   item->clear();
-  menu_syntax_cb(mmenu, nullptr);
+  menu_syntax_cb(Menu(), nullptr);
   EXPECT_EQ(Styles(), "AAAAABAA");
   item->set();
-  menu_syntax_cb(mmenu, nullptr);
+  menu_syntax_cb(Menu(), nullptr);
   EXPECT_EQ(Styles(), "JJJAJBJA");
 }
 
@@ -183,7 +186,7 @@ TEST_F(Bookmarks, WithoutDocumentNothingHappens) {
   cb_Zur(nullptr, nullptr);
   cb_Vorw(nullptr, nullptr);
   cb_LZAll(nullptr, nullptr);
-  EXPECT_EQ(ae, nullptr);
+  EXPECT_EQ(Active(), nullptr);
 }
 
 TEST(BookmarkShift, PositionArithmetic) {

@@ -3,7 +3,8 @@
 
 #include <string>
 
-#include "app/app.h"
+#include "app/mainwindow.h"
+#include "workspace/workspace.h"
 #include "editor/MyEdi.h"
 #include "support/gui.h"
 
@@ -51,12 +52,12 @@ TEST_F(Brackets, PartnerFoundOrNot) {
     SCOPED_TRACE(std::string(c.text) + " selected " + std::to_string(c.sel_start) + "-" +
                  std::to_string(c.sel_end));
     MyEdi* e = OpenTab(tmp / "b.c", c.text);
-    if (c.sel_end > c.sel_start) txtbuf->select(c.sel_start, c.sel_end);
+    if (c.sel_end > c.sel_start) ActiveText()->select(c.sel_start, c.sel_end);
     EXPECT_EQ(e->Klammerpaar(), c.result);
     int s = 0, en = 0;
-    int ok = txtbuf->selection_position(&s, &en);
+    int ok = ActiveText()->selection_position(&s, &en);
     EXPECT_EQ(Range(ok, s, en), c.primary);
-    ok = txtbuf->secondary_selection_position(&s, &en);
+    ok = ActiveText()->secondary_selection_position(&s, &en);
     EXPECT_EQ(Range(ok, s, en), c.secondary);
     EXPECT_EQ(e->selection_color(), c.colour);
     EXPECT_EQ(e->secondary_selection_color(), FL_RED);
@@ -65,13 +66,13 @@ TEST_F(Brackets, PartnerFoundOrNot) {
 
 TEST_F(Brackets, NextCheckRemovesOldMark) {
   MyEdi* e = OpenTab(tmp / "b.c", "(a) b");
-  txtbuf->select(0, 1);
+  ActiveText()->select(0, 1);
   e->handle(FL_KEYUP);
   int s, en;
-  ASSERT_TRUE(txtbuf->secondary_selection_position(&s, &en));
-  txtbuf->unselect();
+  ASSERT_TRUE(ActiveText()->secondary_selection_position(&s, &en));
+  ActiveText()->unselect();
   e->handle(FL_RELEASE);
-  EXPECT_FALSE(txtbuf->secondary_selection_position(&s, &en));
+  EXPECT_FALSE(ActiveText()->secondary_selection_position(&s, &en));
   EXPECT_EQ(e->selection_color(), FL_BLACK);
 }
 
@@ -80,13 +81,13 @@ TEST_F(Brackets, UnmatchedBracketKeepsSelectionAndCursor) {
   // cursor to wherever the pointer is or drops the selection.
   MyEdi* e = OpenTab(tmp / "b.c", "int f((x)\n");
   Pump();
-  txtbuf->select(5, 6);
+  ActiveText()->select(5, 6);
   e->insert_position(6);
   Fl::e_x = e->x() + 300;
   Fl::e_y = e->y() + 200;
   e->handle(FL_KEYUP);
   int s = 0, en = 0;
-  ASSERT_TRUE(txtbuf->selection_position(&s, &en));
+  ASSERT_TRUE(ActiveText()->selection_position(&s, &en));
   EXPECT_EQ(s, 5);
   EXPECT_EQ(en, 6);
   EXPECT_EQ(e->insert_position(), 6);

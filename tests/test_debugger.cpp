@@ -13,11 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
-#include "app/debug_ui.h"
+#include "app/mainwindow.h"
+#include "workspace/workspace.h"
 #include "app/debugpane.h"
-#include "commands/commands.h"
-#include "commands/debugger.h"
 #include "commands/tool_commands.h"
 #include "editor/MyEdi.h"
 #include "support/fake_dialogs.h"
@@ -32,7 +30,7 @@ void Key(int key, int state = 0) { PressShortcut(key, state); }
 bool Until(const std::function<bool()>& done, double seconds = 30) { return PumpUntil(done, seconds); }
 
 std::string PaneMessage() {
-  DebugPane* p = TheDebugPane();
+  DebugPane* p = Win()->debug_pane();
   return p && p->Message()->label() ? p->Message()->label() : "";
 }
 
@@ -47,15 +45,15 @@ class Debugger : public ::testing::Test {
     ASSERT_FALSE(tmp.path().empty());
   }
   void TearDown() override {
-    if (DebugActive()) {
-      DebugQuit();
-      Until([] { return !DebugActive(); }, 10);
+    if (Ws().debugger().Active()) {
+      Ws().debugger().Quit();
+      Until([] { return !Ws().debugger().Active(); }, 10);
     }
   }
   // "&Uebersetzen" on the active document; the build runs in the event loop.
   static void Compile() {
     cb_Uebersetzen(nullptr, nullptr);
-    EXPECT_TRUE(PumpUntil([] { return !ToolRunning(); }, 120)) << "the build did not end";
+    EXPECT_TRUE(PumpUntil([] { return !Ws().job().Running(); }, 120)) << "the build did not end";
   }
   // The assembler fixture, opened and built with "&Uebersetzen".
   MyEdi* BuildAsm() {
@@ -110,43 +108,43 @@ TEST_F(Debugger, StartIsRefusedWithoutAFreshImage) {
     std::string want = c.want;
     for (size_t at; (at = want.find("DIR")) != std::string::npos;) want.replace(at, 3, tmp.path());
     EXPECT_EQ(dialogs.Texts("alert"), std::vector<std::string>{want});
-    EXPECT_FALSE(DebugActive());
-    EXPECT_TRUE(!TheDebugPane() || !TheDebugPane()->visible());
-    EXPECT_EQ(DebugPcLine(e), 0);
+    EXPECT_FALSE(Ws().debugger().Active());
+    EXPECT_TRUE(!Win()->debug_pane() || !Win()->debug_pane()->visible());
+    EXPECT_EQ(Ws().debugger().PcLine(e), 0);
   }
 }
 
 TEST_F(Debugger, BuildStartAndStepMovesTheMarkedLine) {
   MyEdi* e = BuildAsm();
   ASSERT_NE(e, nullptr);
-  const int tabs_w = tbs->w();
+  const int tabs_w = Tabs()->w();
   FakeDialogs dialogs;
   Key(FL_F + 5);
-  ASSERT_TRUE(DebugActive()) << (dialogs.shown.empty() ? "" : dialogs.shown[0].text);
-  ASSERT_NE(TheDebugPane(), nullptr);
-  EXPECT_TRUE(TheDebugPane()->visible());
-  EXPECT_LT(tbs->w(), tabs_w) << "the pane must not cover the tabs";
-  ASSERT_TRUE(Until([&] { return DebugPcLine(e) == 4; })) << PaneMessage();
-  EXPECT_EQ(std::string(TheDebugPane()->Value(DebugPane::kPC)->label()).find("0000") !=
+  ASSERT_TRUE(Ws().debugger().Active()) << (dialogs.shown.empty() ? "" : dialogs.shown[0].text);
+  ASSERT_NE(Win()->debug_pane(), nullptr);
+  EXPECT_TRUE(Win()->debug_pane()->visible());
+  EXPECT_LT(Tabs()->w(), tabs_w) << "the pane must not cover the tabs";
+  ASSERT_TRUE(Until([&] { return Ws().debugger().PcLine(e) == 4; })) << PaneMessage();
+  EXPECT_EQ(std::string(Win()->debug_pane()->Value(DebugPane::kPC)->label()).find("0000") !=
                 std::string::npos,
             true);
 
   // ljmp main; mov sp,#0x30; cpl P1.0 (the pane shows P1 with bit 0 cleared).
   for (int want : {12, 13, 14}) {
     Key(FL_F + 11);
-    EXPECT_TRUE(Until([&] { return DebugPcLine(e) == want; })) << "want line " << want << ", "
+    EXPECT_TRUE(Until([&] { return Ws().debugger().PcLine(e) == want; })) << "want line " << want << ", "
                                                                << PaneMessage();
   }
-  EXPECT_NE(std::string(TheDebugPane()->Value(DebugPane::kP1)->label()).find("FE"),
+  EXPECT_NE(std::string(Win()->debug_pane()->Value(DebugPane::kP1)->label()).find("FE"),
             std::string::npos);
-  EXPECT_EQ(TheDebugPane()->Value(DebugPane::kP1)->labelcolor(), DebugPane::kChangedColor);
+  EXPECT_EQ(Win()->debug_pane()->Value(DebugPane::kP1)->labelcolor(), DebugPane::kChangedColor);
   EXPECT_TRUE(dialogs.shown.empty());
 
   Key(FL_F + 5, FL_SHIFT);
-  EXPECT_TRUE(Until([] { return !DebugActive(); }, 10));
-  EXPECT_EQ(DebugPcLine(e), 0);
-  EXPECT_FALSE(TheDebugPane()->visible());
-  EXPECT_EQ(tbs->w(), tabs_w);
+  EXPECT_TRUE(Until([] { return !Ws().debugger().Active(); }, 10));
+  EXPECT_EQ(Ws().debugger().PcLine(e), 0);
+  EXPECT_FALSE(Win()->debug_pane()->visible());
+  EXPECT_EQ(Tabs()->w(), tabs_w);
 }
 
 TEST_F(Debugger, BreakpointSetWithF9StopsThere) {
@@ -154,23 +152,23 @@ TEST_F(Debugger, BreakpointSetWithF9StopsThere) {
   ASSERT_NE(e, nullptr);
   CursorToLine(e, 19);  // djnz r7,delay
   Key(FL_F + 9);
-  EXPECT_EQ(DebugBreakLines(e), std::vector<int>{19});
+  EXPECT_EQ(Ws().debugger().BreakLines(e), std::vector<int>{19});
   FakeDialogs dialogs;
   Key(FL_F + 5);
-  ASSERT_TRUE(Until([&] { return DebugPcLine(e) == 4; })) << PaneMessage();
+  ASSERT_TRUE(Until([&] { return Ws().debugger().PcLine(e) == 4; })) << PaneMessage();
   Key(FL_F + 5);
-  ASSERT_TRUE(Until([&] { return DebugPcLine(e) == 19; })) << PaneMessage();
+  ASSERT_TRUE(Until([&] { return Ws().debugger().PcLine(e) == 19; })) << PaneMessage();
   EXPECT_NE(PaneMessage().find("Haltepunkt"), std::string::npos) << PaneMessage();
 
   // A line without code is refused in words and gets no mark.
   CursorToLine(e, 1);  // a comment
   Key(FL_F + 9);
-  EXPECT_EQ(DebugBreakLines(e), std::vector<int>{19});
-  EXPECT_EQ(TheDebugPane()->Message()->labelcolor(), DebugPane::kFaultColor) << PaneMessage();
+  EXPECT_EQ(Ws().debugger().BreakLines(e), std::vector<int>{19});
+  EXPECT_EQ(Win()->debug_pane()->Message()->labelcolor(), DebugPane::kFaultColor) << PaneMessage();
   // F9 on a marked line takes the mark off.
   CursorToLine(e, 19);
   Key(FL_F + 9);
-  EXPECT_TRUE(DebugBreakLines(e).empty());
+  EXPECT_TRUE(Ws().debugger().BreakLines(e).empty());
 }
 
 TEST_F(Debugger, BreakpointMarksFollowTheText) {
@@ -197,7 +195,7 @@ TEST_F(Debugger, BreakpointMarksFollowTheText) {
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);
     s.edit();
-    EXPECT_EQ(DebugBreakLines(e), s.want) << BufText(b);
+    EXPECT_EQ(Ws().debugger().BreakLines(e), s.want) << BufText(b);
   }
 }
 
@@ -208,15 +206,15 @@ TEST_F(Debugger, MissingSimulatorIsReportedInThePane) {
   setenv("PATH", tmp.path().c_str(), 1);
   FakeDialogs dialogs;
   Key(FL_F + 5);
-  Until([] { return !DebugActive(); }, 10);
+  Until([] { return !Ws().debugger().Active(); }, 10);
   setenv("PATH", path.c_str(), 1);
-  ASSERT_NE(TheDebugPane(), nullptr);
-  EXPECT_TRUE(TheDebugPane()->visible());
+  ASSERT_NE(Win()->debug_pane(), nullptr);
+  EXPECT_TRUE(Win()->debug_pane()->visible());
   EXPECT_NE(PaneMessage(), "");
-  EXPECT_EQ(TheDebugPane()->Message()->labelcolor(), DebugPane::kFaultColor);
-  EXPECT_FALSE(DebugActive());
+  EXPECT_EQ(Win()->debug_pane()->Message()->labelcolor(), DebugPane::kFaultColor);
+  EXPECT_FALSE(Ws().debugger().Active());
   EXPECT_TRUE(dialogs.shown.empty());
-  EXPECT_EQ(DebugPcLine(e), 0);
+  EXPECT_EQ(Ws().debugger().PcLine(e), 0);
 }
 
 TEST_F(Debugger, CSourceReachesMainThroughItsDebugRecords) {
@@ -228,10 +226,10 @@ TEST_F(Debugger, CSourceReachesMainThroughItsDebugRecords) {
   Key(FL_F + 9);
   FakeDialogs dialogs;
   Key(FL_F + 5);
-  ASSERT_TRUE(DebugActive());
+  ASSERT_TRUE(Ws().debugger().Active());
   ASSERT_TRUE(Until([] { return PaneMessage().rfind("Geladen", 0) == 0; })) << PaneMessage();
   Key(FL_F + 5);
-  EXPECT_TRUE(Until([&] { return DebugPcLine(e) == 17; })) << PaneMessage();
+  EXPECT_TRUE(Until([&] { return Ws().debugger().PcLine(e) == 17; })) << PaneMessage();
   Key(FL_F + 11);  // one C line: into the function the statement calls
-  EXPECT_TRUE(Until([&] { return DebugPcLine(e) == 9; })) << PaneMessage();
+  EXPECT_TRUE(Until([&] { return Ws().debugger().PcLine(e) == 9; })) << PaneMessage();
 }

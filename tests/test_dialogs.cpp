@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
+#include "app/mainwindow.h"
+#include "workspace/workspace.h"
 #include "editor/dialogs.h"
 #include "support/gui.h"
 

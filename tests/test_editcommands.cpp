@@ -4,8 +4,9 @@
 
 #include <string>
 
-#include "app/app.h"
-#include "commands/commands.h"
+#include "app/mainwindow.h"
+#include "workspace/workspace.h"
+#include "commands/edit_commands.h"
 #include "editor/MyEdi.h"
 #include "support/fake_dialogs.h"
 #include "support/gui.h"
@@ -28,16 +29,16 @@ class EditCommands : public ::testing::Test {
 TEST_F(EditCommands, UndoAndRedoSeveralStepsPerDocument) {
   MyEdi* a = Doc("a.asm", "nop\nret\n");
   // Three separate changes: an insert, a delete elsewhere, an insert at the end.
-  txtbuf->insert(0, "mov a,b\n");
-  txtbuf->remove(8, 12);
-  txtbuf->insert(txtbuf->length(), "end\n");
+  ActiveText()->insert(0, "mov a,b\n");
+  ActiveText()->remove(8, 12);
+  ActiveText()->insert(ActiveText()->length(), "end\n");
   ASSERT_EQ(Text(), "mov a,b\nret\nend\n");
 
   MyEdi* b = Doc("b.asm", "xyz\n");
-  txtbuf->insert(0, "B");
+  ActiveText()->insert(0, "B");
 
-  tbs->value(a);
-  cb_tbs(tbs, nullptr);
+  Tabs()->value(a);
+  cb_tbs(Tabs(), nullptr);
   const char* undone[] = {"mov a,b\nret\n", "mov a,b\nnop\nret\n", "nop\nret\n"};
   for (const char* want : undone) {
     cb_Rueckg(nullptr, nullptr);
@@ -54,8 +55,8 @@ TEST_F(EditCommands, UndoAndRedoSeveralStepsPerDocument) {
 
   // The other document kept its own text and history.
   EXPECT_EQ(BufText(b->buffer()), "Bxyz\n");
-  tbs->value(b);
-  cb_tbs(tbs, nullptr);
+  Tabs()->value(b);
+  cb_tbs(Tabs(), nullptr);
   cb_Rueckg(nullptr, nullptr);
   EXPECT_EQ(Text(), "xyz\n");
   EXPECT_EQ(BufText(a->buffer()), "mov a,b\nret\n");
@@ -65,7 +66,7 @@ TEST_F(EditCommands, UndoFromMenuLeavesCursorWhereItIs) {
   std::string text;
   for (int i = 0; i < 300; ++i) text += "nop\n";
   MyEdi* e = Doc("long.asm", text.c_str());
-  txtbuf->insert(txtbuf->length() - 4, "mov a,b\n");
+  ActiveText()->insert(ActiveText()->length() - 4, "mov a,b\n");
   e->insert_position(4);
   cb_Rueckg(nullptr, nullptr);
   EXPECT_EQ(Text(), text);
@@ -75,27 +76,27 @@ TEST_F(EditCommands, UndoFromMenuLeavesCursorWhereItIs) {
 TEST_F(EditCommands, CopyCutPasteThroughClipboard) {
   MyEdi* e = Doc("a.asm", "mov a,b\nnop\n");
   // Copy "mov" and paste it at the end.
-  txtbuf->select(0, 3);
+  ActiveText()->select(0, 3);
   cb_Kopieren(nullptr, nullptr);
   EXPECT_EQ(Text(), "mov a,b\nnop\n");
-  txtbuf->unselect();
-  e->insert_position(txtbuf->length());
+  ActiveText()->unselect();
+  e->insert_position(ActiveText()->length());
   cb_Einf(nullptr, nullptr);
   Pump();
   EXPECT_EQ(Text(), "mov a,b\nnop\nmov");
 
   // Cut "nop", then paste it over the selected "a,b".
-  txtbuf->select(8, 11);
+  ActiveText()->select(8, 11);
   cb_Auss(nullptr, nullptr);
   EXPECT_EQ(Text(), "mov a,b\n\nmov");
-  txtbuf->select(4, 7);
+  ActiveText()->select(4, 7);
   cb_Einf(nullptr, nullptr);
   Pump();
   EXPECT_EQ(Text(), "mov nop\n\nmov");
   EXPECT_EQ(Styles().size(), Text().size());
 
   // Cut without a selection changes neither the text nor the clipboard.
-  txtbuf->unselect();
+  ActiveText()->unselect();
   cb_Auss(nullptr, nullptr);
   EXPECT_EQ(Text(), "mov nop\n\nmov");
   e->insert_position(0);
@@ -106,7 +107,7 @@ TEST_F(EditCommands, CopyCutPasteThroughClipboard) {
 
 TEST_F(EditCommands, PasteReachesAnotherDocument) {
   Doc("a.asm", "setb p1_0\n");
-  txtbuf->select(5, 9);
+  ActiveText()->select(5, 9);
   cb_Kopieren(nullptr, nullptr);
   MyEdi* b = Doc("b.asm", "");
   Fl::focus(b);
@@ -123,7 +124,7 @@ TEST_F(EditCommands, WithoutDocumentNothingHappens) {
   cb_Einf(nullptr, nullptr);
   cb_Rueckg(nullptr, nullptr);
   cb_Wiederherstellen(nullptr, nullptr);
-  EXPECT_EQ(ae, nullptr);
+  EXPECT_EQ(Active(), nullptr);
   EXPECT_TRUE(dialogs.shown.empty());
   // Cut and copy left the clipboard alone: the first document pastes what was there.
   MyEdi* e = Doc("p.asm", "");

@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
+#include "app/mainwindow.h"
+#include "workspace/workspace.h"
 #include "app/layout.h"
 #include "app/msgpane.h"
-#include "commands/commands.h"
+#include "commands/file_commands.h"
 #include "editor/linenumbers.h"
 #include "editor/MyEdi.h"
 #include "support/fake_dialogs.h"
@@ -68,24 +69,24 @@ TEST(Editor, NewTabTakesPathLoadsFileAndIsNotModified) {
   EXPECT_STREQ(e->FName, "blink");  // Open sets the base name
   EXPECT_EQ(e->GetFlag(16), 0);
   EXPECT_EQ(Styles().size(), Text().size());
-  EXPECT_EQ(std::string(win_app->label()), "Quarzwerk - " + tmp / "blink.asm");
-  EXPECT_STREQ(filename, (tmp / "blink.asm").c_str());
-  EXPECT_EQ(tbs->value(), e);
+  EXPECT_EQ(std::string(Win()->label()), "Quarzwerk - " + tmp / "blink.asm");
+  EXPECT_STREQ(Ws().docs().Path().c_str(), (tmp / "blink.asm").c_str());
+  EXPECT_EQ(Tabs()->value(), e);
   EXPECT_STREQ(e->label(), "blink.asm");
   EXPECT_EQ(e->labelcolor(), 24u);
   // The editor fills its tab under the tab row; courier 16 with a four-digit line
   // number column.
-  EXPECT_EQ(e->x(), tbs->x());
-  EXPECT_EQ(e->y(), tbs->y() + DocTabs::TabRowHeight());
-  EXPECT_EQ(e->w(), tbs->w());
-  EXPECT_EQ(e->y() + e->h(), tbs->y() + tbs->h());
+  EXPECT_EQ(e->x(), Tabs()->x());
+  EXPECT_EQ(e->y(), Tabs()->y() + DocTabs::TabRowHeight());
+  EXPECT_EQ(e->w(), Tabs()->w());
+  EXPECT_EQ(e->y() + e->h(), Tabs()->y() + Tabs()->h());
   EXPECT_EQ(e->textfont(), 4);
   EXPECT_EQ(e->textsize(), 16);
   EXPECT_EQ(e->linenumber_width(), LineNumberWidthFor(e, 9999));
   EXPECT_STREQ(e->linenumber_format(), "%04d");
-  EXPECT_EQ(txtbuf->tab_distance(), 4);
-  EXPECT_EQ(e->buffer(), txtbuf);
-  EXPECT_EQ(e->GetStilbuf(), stlbuf);
+  EXPECT_EQ(ActiveText()->tab_distance(), 4);
+  EXPECT_EQ(e->buffer(), ActiveText());
+  EXPECT_EQ(e->GetStilbuf(), ActiveStyles());
 
   // A folder is refused and the active document stays.
   FakeDialogs refusal;
@@ -93,8 +94,8 @@ TEST(Editor, NewTabTakesPathLoadsFileAndIsNotModified) {
   cb_Oeffnen(nullptr, nullptr);
   EXPECT_EQ(refusal.Texts("message"),
             std::vector<std::string>{"--" + tmp.path() + "-- ist ein Ordner und wird nicht geöffnet."});
-  EXPECT_EQ(ae, e);
-  EXPECT_EQ(tbs->children(), 1);
+  EXPECT_EQ(Active(), e);
+  EXPECT_EQ(Tabs()->children(), 1);
 }
 
 TEST(Editor, EditsMarkModifiedAndTurnSelectedLabelRed) {
@@ -102,23 +103,23 @@ TEST(Editor, EditsMarkModifiedAndTurnSelectedLabelRed) {
   TempDir tmp;
   WriteFile(tmp / "a.c", "int x;\n");
   MyEdi* e = OpenTab(tmp / "a.c");
-  tbs->labelcolor(FL_BLACK);
+  Tabs()->labelcolor(FL_BLACK);
 
   // A change of the selection notifies without inserting or deleting anything.
-  txtbuf->select(0, 3);
+  ActiveText()->select(0, 3);
   EXPECT_EQ(e->GetFlag(16), 0);
-  EXPECT_EQ(tbs->labelcolor(), FL_BLACK);
+  EXPECT_EQ(Tabs()->labelcolor(), FL_BLACK);
 
-  txtbuf->insert(0, "x");
+  ActiveText()->insert(0, "x");
   EXPECT_EQ(e->GetFlag(16), 1);
-  EXPECT_EQ(tbs->labelcolor(), FL_RED);
+  EXPECT_EQ(Tabs()->labelcolor(), FL_RED);
 
   // Undo back to the loaded text keeps the document modified.
   int cp = 0;
-  txtbuf->undo(&cp);
+  ActiveText()->undo(&cp);
   EXPECT_EQ(Text(), "int x;\n");
   EXPECT_EQ(e->GetFlag(16), 1);
-  EXPECT_EQ(tbs->labelcolor(), FL_RED);
+  EXPECT_EQ(Tabs()->labelcolor(), FL_RED);
 }
 
 TEST(Editor, UnselectedTabsShowColour24EvenWhenModified) {
@@ -127,20 +128,20 @@ TEST(Editor, UnselectedTabsShowColour24EvenWhenModified) {
   WriteFile(tmp / "one.asm", "");
   WriteFile(tmp / "two.asm", "");
   MyEdi* first = OpenTab(tmp / "one.asm");
-  txtbuf->insert(0, "nop\n");
+  ActiveText()->insert(0, "nop\n");
   ASSERT_EQ(first->GetFlag(16), 1);
   MyEdi* second = OpenTab(tmp / "two.asm");
   EXPECT_EQ(first->labelcolor(), 24u);
   EXPECT_EQ(second->labelcolor(), 24u);
-  EXPECT_EQ(tbs->value(), second);
+  EXPECT_EQ(Tabs()->value(), second);
 
   // Selecting the modified tab turns the selected label red, the other one black.
-  tbs->value(first);
-  cb_tbs(tbs, nullptr);
-  EXPECT_EQ(tbs->labelcolor(), FL_RED);
-  tbs->value(second);
-  cb_tbs(tbs, nullptr);
-  EXPECT_EQ(tbs->labelcolor(), FL_BLACK);
+  Tabs()->value(first);
+  cb_tbs(Tabs(), nullptr);
+  EXPECT_EQ(Tabs()->labelcolor(), FL_RED);
+  Tabs()->value(second);
+  cb_tbs(Tabs(), nullptr);
+  EXPECT_EQ(Tabs()->labelcolor(), FL_BLACK);
 }
 
 TEST(Editor, KeyReleaseWritesLineAndColumn) {
@@ -162,17 +163,17 @@ TEST(Editor, KeyReleaseWritesLineAndColumn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     e->insert_position(c.pos);
-    foZeile->value("x");
+    Win()->line_field()->value("x");
     e->handle(FL_KEYUP);
-    EXPECT_STREQ(foZeile->value(), c.line);
-    EXPECT_STREQ(foSpalte->value(), c.col);
+    EXPECT_STREQ(Win()->line_field()->value(), c.line);
+    EXPECT_STREQ(Win()->column_field()->value(), c.col);
     EXPECT_EQ(e->iPos, c.pos);
   }
   // A mouse-button release updates too; a key press does not.
   e->insert_position(0);
-  foZeile->value("x");
+  Win()->line_field()->value("x");
   e->handle(FL_KEYDOWN);
-  EXPECT_STREQ(foZeile->value(), "x");
+  EXPECT_STREQ(Win()->line_field()->value(), "x");
 }
 
 TEST(Editor, LineScrolledOutOfViewIsCountedAllTheSame) {
@@ -199,8 +200,8 @@ TEST(Editor, LineScrolledOutOfViewIsCountedAllTheSame) {
     e->scroll(c.top_line, 0);
     Pump();
     e->handle(FL_KEYUP);
-    EXPECT_STREQ(foZeile->value(), c.line);
-    EXPECT_STREQ(foSpalte->value(), c.col);
+    EXPECT_STREQ(Win()->line_field()->value(), c.line);
+    EXPECT_STREQ(Win()->column_field()->value(), c.col);
   }
 }
 
@@ -214,17 +215,17 @@ TEST(Tabs, SwitchMovesActiveDocumentTitleAndStatus) {
   Pump();
   MyEdi* b = OpenTab(tmp / "b.c");
   Pump();
-  ASSERT_EQ(ae, b);
+  ASSERT_EQ(Active(), b);
 
-  tbs->value(a);
-  cb_tbs(tbs, nullptr);
-  EXPECT_EQ(ae, a);
-  EXPECT_EQ(txtbuf, a->buffer());
-  EXPECT_EQ(stlbuf, a->GetStilbuf());
-  EXPECT_STREQ(filename, (tmp / "a.asm").c_str());
-  EXPECT_EQ(std::string(win_app->label()), "Quarzwerk - " + tmp / "a.asm");
-  EXPECT_STREQ(foZeile->value(), "2");
-  EXPECT_STREQ(foSpalte->value(), "3");
+  Tabs()->value(a);
+  cb_tbs(Tabs(), nullptr);
+  EXPECT_EQ(Active(), a);
+  EXPECT_EQ(ActiveText(), a->buffer());
+  EXPECT_EQ(ActiveStyles(), a->GetStilbuf());
+  EXPECT_STREQ(Ws().docs().Path().c_str(), (tmp / "a.asm").c_str());
+  EXPECT_EQ(std::string(Win()->label()), "Quarzwerk - " + tmp / "a.asm");
+  EXPECT_STREQ(Win()->line_field()->value(), "2");
+  EXPECT_STREQ(Win()->column_field()->value(), "3");
   EXPECT_EQ(Fl::focus(), a);
   EXPECT_STREQ(a->label(), "a.asm");
 }
@@ -238,13 +239,12 @@ TEST(Tabs, LabelAfterSwitchIsNamePartOfPath) {
   MyEdi* d = OpenTab(tmp / "sub/k&m.c");
   OpenTab(tmp / "x.asm");
   d->copy_label("anders");
-  tbs->value(d);
-  cb_tbs(tbs, nullptr);
+  Tabs()->value(d);
+  cb_tbs(Tabs(), nullptr);
   EXPECT_STREQ(d->label(), "k&m.c");
 }
 
-TEST(Tabs, GetFNameGivesDirectory) {
-  char dir[256];
+TEST(Tabs, FolderOfGivesDirectory) {
   struct Case {
     const char* path;
     const char* dir;
@@ -256,29 +256,26 @@ TEST(Tabs, GetFNameGivesDirectory) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    strcpy(filename, c.path);
-    strcpy(dir, "garbage");
-    GetFName(dir);
-    EXPECT_STREQ(dir, c.dir);
+    EXPECT_EQ(FolderOf(c.path), c.dir);
   }
 }
 
 TEST(Tabs, NewEditorTakesEnlargedWindowSize) {
   StartApp();
-  const int w = win_app->w(), h = win_app->h();
-  win_app->size(w + 200, h + 100);
+  const int w = Win()->w(), h = Win()->h();
+  Win()->size(w + 200, h + 100);
   Pump();
   TempDir tmp;
   MyEdi* e = OpenTab(tmp / "x.asm", "");
   // All the new room, in both directions, and no more: the message pane keeps its height.
-  EXPECT_EQ(e->w(), tbs->w());
-  EXPECT_EQ(e->y() + e->h(), tbs->y() + tbs->h());
-  EXPECT_EQ(e->y() + e->h(), msgpane->y());
-  EXPECT_EQ(msgpane->h(), WorkArea::Defaults().message_h);
-  win_app->size(w, h);
+  EXPECT_EQ(e->w(), Tabs()->w());
+  EXPECT_EQ(e->y() + e->h(), Tabs()->y() + Tabs()->h());
+  EXPECT_EQ(e->y() + e->h(), Win()->messages()->y());
+  EXPECT_EQ(Win()->messages()->h(), WorkArea::Defaults().message_h);
+  Win()->size(w, h);
   Pump();
-  EXPECT_EQ(e->h(), tbs->h() - DocTabs::TabRowHeight());
-  EXPECT_EQ(e->y() + e->h(), msgpane->y());
+  EXPECT_EQ(e->h(), Tabs()->h() - DocTabs::TabRowHeight());
+  EXPECT_EQ(e->y() + e->h(), Win()->messages()->y());
 }
 
 TEST(Editor, LineOverLongLimitWrapsTheDocument) {
@@ -295,23 +292,23 @@ TEST(Editor, LineOverLongLimitWrapsTheDocument) {
       {"lines at the limit", at_limit + "\n" + at_limit, [] {}, false},
       {"one byte over the limit when opened", "x\n" + at_limit + "b\ny", [] {}, true},
       {"a character typed at the end of a line at the limit", at_limit + "\nx\n",
-       [&] { txtbuf->insert(L, "b"); }, true},
+       [&] { ActiveText()->insert(L, "b"); }, true},
       // The insert leaves the buffer's gap inside the line.
       {"a character typed in the middle of a line at the limit", "\n" + at_limit + "\n",
-       [&] { txtbuf->insert(L / 2, "b"); }, true},
+       [&] { ActiveText()->insert(L / 2, "b"); }, true},
       {"a character typed into a short line", "\n" + at_limit + "\nabc\n",
-       [&] { txtbuf->insert(L + 3, "b"); }, false},
+       [&] { ActiveText()->insert(L + 3, "b"); }, false},
       {"two lines joined by deleting the newline", at_limit + "\n" + at_limit,
-       [&] { txtbuf->remove(L, L + 1); }, true},
+       [&] { ActiveText()->remove(L, L + 1); }, true},
       {"many short lines inserted at once", "x\n",
        [&] {
          std::string many;
          for (int i = 0; i < 1000; ++i) many += "nop\n";
-         txtbuf->insert(0, many.c_str());
+         ActiveText()->insert(0, many.c_str());
        },
        false},
       {"a long line pasted into an empty document", "",
-       [&] { txtbuf->insert(0, std::string(3 * L, 'p').c_str()); }, true},
+       [&] { ActiveText()->insert(0, std::string(3 * L, 'p').c_str()); }, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -16,18 +16,21 @@
 #include <set>
 #include <string>
 
-#include "app/app.h"
+#include "app/mainwindow.h"
+#include "workspace/workspace.h"
 #include "editor/dialogs.h"
 #include "app/menu.h"
-#include "commands/commands.h"
+#include "commands/file_commands.h"
+#include "commands/settings_commands.h"
 #include "editor/MyEdi.h"
 #include "core/textfile.h"
 #include "support/fake_dialogs.h"
 #include "support/gui.h"
+#include "support/harness.h"
 
 namespace {
 
-bool SyntaxTicked() { return mmenu->find_item(SYNTAX_ITEM_PATH)->value() != 0; }
+bool SyntaxTicked() { return Menu()->find_item(SYNTAX_ITEM_PATH)->value() != 0; }
 
 struct stat StatOf(const std::string& path) {
   struct stat st;
@@ -56,15 +59,15 @@ class FileCommands : public ::testing::Test {
   MyEdi* Open(const std::string& path) {
     dialogs.files.push_back(path);
     cb_Oeffnen(nullptr, nullptr);
-    return ae;
+    return Active();
   }
   // Inserts at the cursor and moves the cursor behind the text, as typing does.
   void Type(const char* s) {
-    int p = ae->insert_position();
-    txtbuf->insert(p, s);
-    ae->insert_position(p + static_cast<int>(strlen(s)));
+    int p = Active()->insert_position();
+    ActiveText()->insert(p, s);
+    Active()->insert_position(p + static_cast<int>(strlen(s)));
   }
-  MyEdi* Current() { return static_cast<MyEdi*>(tbs->value()); }
+  MyEdi* Current() { return static_cast<MyEdi*>(Tabs()->value()); }
 
   TempDir tmp;
   FakeDialogs dialogs;
@@ -100,7 +103,7 @@ TEST_F(FileCommands, OpenDerivesKindHighlightingAndBaseName) {
     mkdir(dir.c_str(), 0700);
     std::string path = dir + "/" + c.name;
     WriteFile(path, "mov a,b\n");
-    tbs->labelcolor(FL_RED);
+    Tabs()->labelcolor(FL_RED);
     MyEdi* e = Open(path);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->GetFlag(3), c.kind);
@@ -108,12 +111,12 @@ TEST_F(FileCommands, OpenDerivesKindHighlightingAndBaseName) {
     EXPECT_EQ(SyntaxTicked(), c.highlight);
     EXPECT_STREQ(e->FName, c.base);
     EXPECT_STREQ(e->FPath, path.c_str());
-    EXPECT_STREQ(filename, path.c_str());
-    EXPECT_EQ(std::string(win_app->label()), "Quarzwerk - " + path);
+    EXPECT_STREQ(Ws().docs().Path().c_str(), path.c_str());
+    EXPECT_EQ(std::string(Win()->label()), "Quarzwerk - " + path);
     EXPECT_STREQ(e->label(), c.name);
-    EXPECT_EQ(tbs->labelcolor(), FL_BLACK);
+    EXPECT_EQ(Tabs()->labelcolor(), FL_BLACK);
     EXPECT_EQ(e->GetFlag(16), 0);
-    EXPECT_EQ(e->style_buffer() == stlbuf, c.attached);
+    EXPECT_EQ(e->style_buffer() == ActiveStyles(), c.attached);
     EXPECT_EQ(Styles(), c.highlight ? "JJJAHAHA" : "AAAAAAAA");
   }
   EXPECT_TRUE(dialogs.Texts("message").empty());
@@ -127,8 +130,8 @@ TEST_F(FileCommands, OpenDerivesKindHighlightingAndBaseName) {
 TEST_F(FileCommands, OpenCancelledChangesNothing) {
   cb_Oeffnen(nullptr, nullptr);  // no file queued: the chooser is cancelled
   EXPECT_EQ(dialogs.Texts("message"), std::vector<std::string>{"Leider nicht!"});
-  EXPECT_EQ(tbs->children(), 0);
-  EXPECT_EQ(ae, nullptr);
+  EXPECT_EQ(Tabs()->children(), 0);
+  EXPECT_EQ(Active(), nullptr);
 }
 
 TEST_F(FileCommands, OpenRefusesPathTooLongAndFileWithNulBytes) {
@@ -140,8 +143,8 @@ TEST_F(FileCommands, OpenRefusesPathTooLongAndFileWithNulBytes) {
   EXPECT_EQ(dialogs.Texts("message"),
             (std::vector<std::string>{"Pfad zu lang:\n" + longpath,
                                       "Datei --" + nul + "-- enthält Nullbytes und wird nicht geöffnet."}));
-  EXPECT_EQ(tbs->children(), 0);
-  EXPECT_EQ(std::string(win_app->label()), "Quarzwerk - ");
+  EXPECT_EQ(Tabs()->children(), 0);
+  EXPECT_EQ(std::string(Win()->label()), "Quarzwerk - ");
 }
 
 TEST_F(FileCommands, NewStartsEmptyUnnamedBesideActiveDocument) {
@@ -149,20 +152,20 @@ TEST_F(FileCommands, NewStartsEmptyUnnamedBesideActiveDocument) {
   MyEdi* x = Open(tmp / "x.c");
   Type("/* unsaved */");
   ASSERT_TRUE(SyntaxTicked());
-  ASSERT_EQ(tbs->labelcolor(), FL_RED);
+  ASSERT_EQ(Tabs()->labelcolor(), FL_RED);
 
   cb_Neu(nullptr, nullptr);
-  MyEdi* n = ae;
+  MyEdi* n = Active();
   ASSERT_NE(n, x);
   EXPECT_EQ(Text(), "");
   EXPECT_STREQ(n->FPath, (tmp / "neu.txt").c_str());
-  EXPECT_EQ(std::string(win_app->label()), "Quarzwerk - " + tmp / "neu.txt");
+  EXPECT_EQ(std::string(Win()->label()), "Quarzwerk - " + tmp / "neu.txt");
   EXPECT_STREQ(n->label(), "neu.txt");
   EXPECT_STREQ(n->FName, "");
   EXPECT_EQ(n->GetFlag(3), 0);
   EXPECT_EQ(n->GetFlag(4), 0);
   EXPECT_EQ(n->GetFlag(16), 0);
-  EXPECT_EQ(tbs->labelcolor(), FL_BLACK);
+  EXPECT_EQ(Tabs()->labelcolor(), FL_BLACK);
   EXPECT_FALSE(SyntaxTicked());
   EXPECT_EQ(ReadFile(tmp / "x.c"), "int main;\n");
   EXPECT_EQ(Fl::focus(), n) << "typing must go on in the new document";
@@ -176,7 +179,7 @@ TEST_F(FileCommands, NewBeforeAnyDocumentIsInStartDirectory) {
   char cwd[256];
   ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
   cb_Neu(nullptr, nullptr);
-  EXPECT_STREQ(ae->FPath, (std::string(cwd) + "/neu.txt").c_str());
+  EXPECT_STREQ(Active()->FPath, (std::string(cwd) + "/neu.txt").c_str());
   EXPECT_EQ(Text(), "");
 }
 
@@ -185,7 +188,7 @@ TEST_F(FileCommands, SaveOfNewDocumentAsksForNameAndNeverReplacesUnasked) {
   WriteFile(tmp / "x.asm", "nop\n");
   Open(tmp / "x.asm");
   cb_Neu(nullptr, nullptr);
-  MyEdi* n = ae;
+  MyEdi* n = Active();
   Type("mov a,#1\n");
 
   // Cancelled chooser: nothing written, still modified.
@@ -216,20 +219,20 @@ TEST_F(FileCommands, SaveOfNewDocumentAsksForNameAndNeverReplacesUnasked) {
 TEST_F(FileCommands, SaveWritesAndClearsModified) {
   WriteFile(tmp / "a.c", "int a;\n");
   MyEdi* e = Open(tmp / "a.c");
-  ae->insert_position(txtbuf->length());
+  Active()->insert_position(ActiveText()->length());
   Type("int b;\n");
-  EXPECT_EQ(tbs->labelcolor(), FL_RED);
+  EXPECT_EQ(Tabs()->labelcolor(), FL_RED);
   cb_Speichern(nullptr, nullptr);
   EXPECT_EQ(ReadFile(tmp / "a.c"), "int a;\nint b;\n");
   EXPECT_EQ(e->GetFlag(16), 0);
-  EXPECT_EQ(tbs->labelcolor(), FL_BLACK);
+  EXPECT_EQ(Tabs()->labelcolor(), FL_BLACK);
   EXPECT_TRUE(dialogs.shown.size() == 1);  // only the open chooser
   // Moving the cursor does not make it red again; the next change does.
-  ae->insert_position(0);
-  txtbuf->select(0, 2);
-  EXPECT_EQ(tbs->labelcolor(), FL_BLACK);
+  Active()->insert_position(0);
+  ActiveText()->select(0, 2);
+  EXPECT_EQ(Tabs()->labelcolor(), FL_BLACK);
   Type("x");
-  EXPECT_EQ(tbs->labelcolor(), FL_RED);
+  EXPECT_EQ(Tabs()->labelcolor(), FL_RED);
 }
 
 TEST_F(FileCommands, FailedWriteIsReportedAndKeepsDocumentModified) {
@@ -265,7 +268,7 @@ TEST_F(FileCommands, FailedWriteIsReportedAndKeepsDocumentModified) {
     }
     MyEdi* e = Open(c.path);
     std::string before = Text();
-    ae->insert_position(0);
+    Active()->insert_position(0);
     Type("mov a,b\n");
     if (c.path.compare(0, 6, "/proc/") != 0) c.prepare(c.path);
     dialogs.shown.clear();
@@ -274,7 +277,7 @@ TEST_F(FileCommands, FailedWriteIsReportedAndKeepsDocumentModified) {
     EXPECT_EQ(dialogs.Texts("alert"),
               std::vector<std::string>{"Datei --" + c.path + "-- konnte nicht gespeichert werden!"});
     EXPECT_EQ(e->GetFlag(16), 1);
-    EXPECT_EQ(tbs->labelcolor(), FL_RED);
+    EXPECT_EQ(Tabs()->labelcolor(), FL_RED);
     EXPECT_EQ(Text(), "mov a,b\n" + before);
   }
 }
@@ -288,9 +291,9 @@ TEST_F(FileCommands, FullDiskIsReported) {
   cb_Speichern1(nullptr, nullptr);
   EXPECT_EQ(dialogs.Texts("alert"),
             std::vector<std::string>{"Datei --/dev/full-- konnte nicht gespeichert werden!"});
-  EXPECT_EQ(ae->GetFlag(16), 1);
-  EXPECT_TRUE(ae->bUnnamed);
-  EXPECT_STREQ(ae->FPath, (std::string(filename)).c_str());
+  EXPECT_EQ(Active()->GetFlag(16), 1);
+  EXPECT_TRUE(Active()->bUnnamed);
+  EXPECT_STREQ(Active()->FPath, Ws().docs().Path().c_str());
 }
 
 TEST_F(FileCommands, SaveThatFailsPartWayLeavesTheOldBytes) {
@@ -334,7 +337,7 @@ TEST_F(FileCommands, SaveThatFailsPartWayLeavesTheOldBytes) {
 
     MyEdi* e = Open(path);
     ASSERT_EQ(Text(), old);
-    ae->insert_position(0);
+    Active()->insert_position(0);
     Type(typed.c_str());
     if (c.ro_folder) chmod(dir.c_str(), 0500);
     const std::set<std::string> names = NamesIn(dir), store_names = NamesIn(dir + "/store");
@@ -353,7 +356,7 @@ TEST_F(FileCommands, SaveThatFailsPartWayLeavesTheOldBytes) {
     EXPECT_EQ(NamesIn(dir), names) << "a file was left behind";
     EXPECT_EQ(NamesIn(dir + "/store"), store_names) << "a file was left behind";
     EXPECT_EQ(e->GetFlag(16), 1);
-    EXPECT_EQ(tbs->labelcolor(), FL_RED);
+    EXPECT_EQ(Tabs()->labelcolor(), FL_RED);
 
     // Without the limit it is saved, under the same names, with the same mode.
     dialogs.shown.clear();
@@ -374,7 +377,7 @@ TEST_F(FileCommands, SaveThatFailsPartWayLeavesTheOldBytes) {
     EXPECT_EQ(NamesIn(dir + "/store"), store_names);
 
     // A shorter text leaves nothing of the longer one behind.
-    txtbuf->text("kurz\n");
+    ActiveText()->text("kurz\n");
     cb_Speichern(nullptr, nullptr);
     EXPECT_EQ(ReadFile(real), "kurz\n");
     EXPECT_TRUE(dialogs.Texts("alert").empty());
@@ -435,7 +438,7 @@ TEST_F(FileCommands, SaveAsksBeforeOverwritingAFileChangedOnDisk) {
       EXPECT_EQ(ReadFile(path), c.left);
     }
     EXPECT_EQ(e->GetFlag(16), 1);
-    EXPECT_EQ(tbs->labelcolor(), FL_RED);
+    EXPECT_EQ(Tabs()->labelcolor(), FL_RED);
 
     // "Ja" writes it; from then on the file is the document's again and Save asks no more.
     dialogs.choices = {1};
@@ -489,7 +492,7 @@ TEST_F(FileCommands, OpenRefusesAnythingButARegularFileReadWhole) {
   const bool root = geteuid() == 0;
   WriteFile(tmp / "a.asm", "nop\n");
   MyEdi* a = Open(tmp / "a.asm");
-  const std::string title = win_app->label();
+  const std::string title = Win()->label();
   std::string sparse = tmp / "huge.asm";
   {
     // Larger than the text buffer can address; sparse, so it costs no disk space.
@@ -522,10 +525,10 @@ TEST_F(FileCommands, OpenRefusesAnythingButARegularFileReadWhole) {
     dialogs.shown.clear();
     Open(c.path);
     EXPECT_EQ(dialogs.Texts("message"), std::vector<std::string>{c.message});
-    EXPECT_EQ(tbs->children(), 1);
-    EXPECT_EQ(ae, a);
-    EXPECT_STREQ(filename, (tmp / "a.asm").c_str());
-    EXPECT_EQ(win_app->label(), title);
+    EXPECT_EQ(Tabs()->children(), 1);
+    EXPECT_EQ(Active(), a);
+    EXPECT_STREQ(Ws().docs().Path().c_str(), (tmp / "a.asm").c_str());
+    EXPECT_EQ(Win()->label(), title);
   }
   alarm(0);
 }
@@ -568,8 +571,8 @@ TEST_F(FileCommands, SaveAsFollowsNewNameAndStylesEachChangeOnce) {
   EXPECT_STREQ(e->FPath, (tmp / "y.asm").c_str());
   EXPECT_STREQ(e->label(), "y.asm");
   EXPECT_STREQ(e->FName, "y");
-  EXPECT_EQ(std::string(win_app->label()), "Quarzwerk - " + tmp / "y.asm");
-  EXPECT_STREQ(filename, (tmp / "y.asm").c_str());
+  EXPECT_EQ(std::string(Win()->label()), "Quarzwerk - " + tmp / "y.asm");
+  EXPECT_STREQ(Ws().docs().Path().c_str(), (tmp / "y.asm").c_str());
   EXPECT_EQ(e->GetFlag(3), 1);
   EXPECT_EQ(e->GetFlag(4), 1);
   EXPECT_EQ(e->GetFlag(16), 0);
@@ -581,7 +584,7 @@ TEST_F(FileCommands, SaveAsFollowsNewNameAndStylesEachChangeOnce) {
   // update would insert two letters per typed byte.
   dialogs.files.push_back(tmp / "z.asm");
   cb_Speichern1(nullptr, nullptr);
-  ae->insert_position(0);
+  Active()->insert_position(0);
   Type("nop\n");
   EXPECT_EQ(Styles().size(), Text().size());
   EXPECT_EQ(Styles().substr(0, 4), "JJJA");
@@ -634,16 +637,7 @@ TEST_F(FileCommands, CloseFirstMiddleLastTab) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    while (tbs->children()) {
-      // Fresh tabs for every case.
-      MyEdi* w = static_cast<MyEdi*>(tbs->child(0));
-      Fl_Text_Buffer* tb = w->buffer();
-      Fl_Text_Buffer* sb = w->GetStilbuf();
-      tbs->remove(w);
-      delete w;
-      delete tb;
-      delete sb;
-    }
+    ResetApp();  // fresh tabs for every case
     MyEdi* tabs[3];
     const char* names[3] = {"a.asm", "b.h", "c.c"};
     for (int i = 0; i < 3; ++i) {
@@ -652,21 +646,21 @@ TEST_F(FileCommands, CloseFirstMiddleLastTab) {
     }
     tabs[2]->SetFlag(16, 0);
     tabs[1]->SetFlag(16, 1);  // b.h modified, answered with "Nein" when closed
-    tbs->value(tabs[c.close]);
-    cb_tbs(tbs, nullptr);
+    Tabs()->value(tabs[c.close]);
+    cb_tbs(Tabs(), nullptr);
     dialogs.shown.clear();
     if (c.close == 1) dialogs.choices.push_back(2);  // "Nein"
     cb_Schl(nullptr, nullptr);
-    EXPECT_EQ(tbs->children(), 2);
+    EXPECT_EQ(Tabs()->children(), 2);
     MyEdi* want = tabs[c.active_after];
-    EXPECT_EQ(ae, want);
-    EXPECT_EQ(tbs->value(), want);
-    EXPECT_EQ(txtbuf, want->buffer());
-    EXPECT_EQ(stlbuf, want->GetStilbuf());
-    EXPECT_STREQ(filename, want->FPath);
-    EXPECT_EQ(std::string(win_app->label()), std::string("Quarzwerk - ") + want->FPath);
+    EXPECT_EQ(Active(), want);
+    EXPECT_EQ(Tabs()->value(), want);
+    EXPECT_EQ(ActiveText(), want->buffer());
+    EXPECT_EQ(ActiveStyles(), want->GetStilbuf());
+    EXPECT_STREQ(Ws().docs().Path().c_str(), want->FPath);
+    EXPECT_EQ(std::string(Win()->label()), std::string("Quarzwerk - ") + want->FPath);
     EXPECT_EQ(SyntaxTicked(), want->GetFlag(4) == 1);
-    EXPECT_EQ(tbs->labelcolor(), want->GetFlag(16) ? FL_RED : FL_BLACK);
+    EXPECT_EQ(Tabs()->labelcolor(), want->GetFlag(16) ? FL_RED : FL_BLACK);
     EXPECT_EQ(dialogs.Texts("choice").size(), c.close == 1 ? 1u : 0u);
     EXPECT_EQ(ReadFile(tmp / "b.h"), "nop\n");
   }
@@ -687,8 +681,8 @@ TEST_F(FileCommands, ClosePromptAnswers) {
   EXPECT_EQ(dialogs.shown[2].text, tmp / "b.asm" + "\n\nDatei geändert! Jetzt speichern?");
   EXPECT_EQ(dialogs.shown[2].extra, "Abbrechen|Ja|Nein");
   EXPECT_EQ(ReadFile(tmp / "b.asm"), "mov nop\n");
-  EXPECT_EQ(tbs->children(), 1);
-  EXPECT_NE(ae, b);
+  EXPECT_EQ(Tabs()->children(), 1);
+  EXPECT_NE(Active(), b);
 
   // "Ja" on the only tab: written, flag cleared, last-tab message, tab stays.
   Type("x");
@@ -696,10 +690,10 @@ TEST_F(FileCommands, ClosePromptAnswers) {
   dialogs.choices.push_back(1);
   cb_Schl(nullptr, nullptr);
   EXPECT_EQ(ReadFile(tmp / "a.asm"), "xnop\n");
-  EXPECT_EQ(ae->GetFlag(16), 0);
-  EXPECT_EQ(tbs->labelcolor(), FL_BLACK);
+  EXPECT_EQ(Active()->GetFlag(16), 0);
+  EXPECT_EQ(Tabs()->labelcolor(), FL_BLACK);
   EXPECT_EQ(dialogs.Texts("message"), std::vector<std::string>{"Letzter Tab darf nicht gelöscht werden."});
-  EXPECT_EQ(tbs->children(), 1);
+  EXPECT_EQ(Tabs()->children(), 1);
 
   // "Abbrechen" (also Escape and the dialog's close box, answer 0): nothing written,
   // the tab and its edit stay.
@@ -708,34 +702,34 @@ TEST_F(FileCommands, ClosePromptAnswers) {
   dialogs.choices.push_back(0);
   cb_Schl(nullptr, nullptr);
   EXPECT_EQ(ReadFile(tmp / "b.asm"), "mov nop\n");
-  EXPECT_EQ(tbs->children(), 2);
-  EXPECT_EQ(ae, again);
+  EXPECT_EQ(Tabs()->children(), 2);
+  EXPECT_EQ(Active(), again);
   EXPECT_EQ(Text(), "zzzmov nop\n");
-  EXPECT_TRUE(ae->GetFlag(16));
+  EXPECT_TRUE(Active()->GetFlag(16));
 
   // "Nein": the tab goes without a write.
   dialogs.choices.push_back(2);
   cb_Schl(nullptr, nullptr);
   EXPECT_EQ(ReadFile(tmp / "b.asm"), "mov nop\n");
-  EXPECT_EQ(tbs->children(), 1);
+  EXPECT_EQ(Tabs()->children(), 1);
 }
 
 TEST_F(FileCommands, CloseKeepsTabWhenWriteFailsOrNamingIsCancelled) {
   WriteFile(tmp / "a.asm", "nop\n");
   Open(tmp / "a.asm");
   cb_Neu(nullptr, nullptr);
-  MyEdi* n = ae;
+  MyEdi* n = Active();
   Type("text");
   dialogs.choices.push_back(1);  // "Ja", then the chooser is cancelled
   cb_Schl(nullptr, nullptr);
-  EXPECT_EQ(tbs->children(), 2);
-  EXPECT_EQ(ae, n);
+  EXPECT_EQ(Tabs()->children(), 2);
+  EXPECT_EQ(Active(), n);
   EXPECT_EQ(n->GetFlag(16), 1);
 
   dialogs.choices.push_back(1);
   dialogs.files.push_back(tmp / "missing/dir/n.asm");
   cb_Schl(nullptr, nullptr);
-  EXPECT_EQ(tbs->children(), 2);
+  EXPECT_EQ(Tabs()->children(), 2);
   EXPECT_EQ(dialogs.Texts("alert"),
             std::vector<std::string>{"Datei --" + tmp / "missing/dir/n.asm" + "-- konnte nicht gespeichert werden!"});
   EXPECT_EQ(Text(), "text");
@@ -781,7 +775,7 @@ TEST_F(FileCommands, Latin1FileShowsUmlautsAndRefusesUnwritableCharacter) {
   EXPECT_EQ(Text(), "; f\xC3\xBCr\n");
   EXPECT_EQ(Styles().size(), Text().size());
   // An edit with a character Latin-1/CP1252 cannot hold.
-  ae->insert_position(0);
+  Active()->insert_position(0);
   Type("\xE2\x86\x92");  // RIGHTWARDS ARROW
   cb_Speichern(nullptr, nullptr);
   EXPECT_EQ(dialogs.Texts("alert"),
@@ -789,7 +783,7 @@ TEST_F(FileCommands, Latin1FileShowsUmlautsAndRefusesUnwritableCharacter) {
   EXPECT_EQ(e->GetFlag(16), 1);
   EXPECT_EQ(ReadFile(path), "; f\xFCr\n");
   // An umlaut it can hold is written in the file's own encoding.
-  txtbuf->remove(0, 3);
+  ActiveText()->remove(0, 3);
   Type("\xC3\x96");
   cb_Speichern(nullptr, nullptr);
   EXPECT_EQ(ReadFile(path), "\xD6; f\xFCr\n");
@@ -823,16 +817,16 @@ TEST_F(FileCommands, AbbrechenAtTheQuitPromptKeepsEverything) {
   Type("y");
   // "Ja" for a.asm, then "Abbrechen" (answer 0: Escape, the close box) for b.asm.
   dialogs.choices = {1, 0};
-  tbs->value(tbs->child(0));
-  cb_tbs(tbs, nullptr);
+  Tabs()->value(Tabs()->child(0));
+  cb_tbs(Tabs(), nullptr);
   cb_Beenden(nullptr, nullptr);
-  EXPECT_TRUE(win_app->shown());
+  EXPECT_TRUE(Win()->shown());
   ASSERT_EQ(dialogs.shown.size(), 4u);
   EXPECT_EQ(dialogs.shown[3].extra, "Abbrechen|Ja|Nein");
   EXPECT_EQ(ReadFile(tmp / "a.asm"), "xnop\n");
   EXPECT_EQ(ReadFile(tmp / "b.asm"), "nop\n");
-  EXPECT_EQ(tbs->children(), 2);
-  MyEdi* b = static_cast<MyEdi*>(tbs->child(1));
+  EXPECT_EQ(Tabs()->children(), 2);
+  MyEdi* b = static_cast<MyEdi*>(Tabs()->child(1));
   EXPECT_EQ(BufText(b->buffer()), "ynop\n");
   EXPECT_TRUE(b->GetFlag(16));
 }
@@ -845,15 +839,15 @@ TEST_F(FileCommands, QuitStaysWhenTextCouldNotBeSaved) {
   Type("unnamed");
   // "Ja" for a.asm works; "Ja" for the new document, chooser cancelled: no quit.
   dialogs.choices = {1, 1};
-  tbs->value(tbs->child(0));
-  cb_tbs(tbs, nullptr);
+  Tabs()->value(Tabs()->child(0));
+  cb_tbs(Tabs(), nullptr);
   cb_Beenden(nullptr, nullptr);
-  EXPECT_TRUE(win_app->shown());
+  EXPECT_TRUE(Win()->shown());
   EXPECT_EQ(ReadFile(tmp / "a.asm"), "xnop\n");
   EXPECT_EQ(dialogs.Texts("choice").size(), 2u);
   // The document being named is shown while its chooser is open.
-  EXPECT_EQ(ae->buffer()->length(), 7);
-  EXPECT_TRUE(ae->GetFlag(16));
+  EXPECT_EQ(Active()->buffer()->length(), 7);
+  EXPECT_TRUE(Active()->GetFlag(16));
 }
 
 namespace {
@@ -894,7 +888,7 @@ Fl_Button* ButtonLabelled(Fl_Widget* w, const char* label) {
 void DriveChooser(void* v) {
   ChooserScript* s = static_cast<ChooserScript*>(v);
   for (Fl_Window* w = Fl::first_window(); w && !s->declined; w = Fl::next_window(w)) {
-    if (w == win_app || !w->shown()) continue;
+    if (w == Win() || !w->shown()) continue;
     Fl_File_Input* input = FindChild<Fl_File_Input>(w);
     if (input && !s->typed) {
       input->value(s->path.c_str());

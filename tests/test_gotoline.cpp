@@ -3,7 +3,8 @@
 
 #include <string>
 
-#include "app/app.h"
+#include "app/mainwindow.h"
+#include "workspace/workspace.h"
 #include "commands/jump_commands.h"
 #include "core/gotoline.h"
 #include "editor/MyEdi.h"
@@ -51,9 +52,9 @@ class GoTo : public ::testing::Test {
     Pump();
   }
   int Line() {
-    return txtbuf->count_lines(0, e->insert_position()) + 1;
+    return ActiveText()->count_lines(0, e->insert_position()) + 1;
   }
-  bool AtLineStart() { return txtbuf->line_start(e->insert_position()) == e->insert_position(); }
+  bool AtLineStart() { return ActiveText()->line_start(e->insert_position()) == e->insert_position(); }
   TempDir tmp;
   FakeDialogs dialogs;
   MyEdi* e = nullptr;
@@ -77,12 +78,12 @@ TEST_F(GoTo, MovesToLineStartAndScrollsItIntoView) {
 }
 
 TEST_F(GoTo, AsksAndRefusesWhatIsNoNumber) {
-  txtbuf->select(0, 4);
+  ActiveText()->select(0, 4);
   dialogs.inputs = {" 200 ", "zwölf", nullptr, "99999"};
   AskGoToLine(e);
   EXPECT_EQ(Line(), 200);
-  EXPECT_FALSE(txtbuf->selected());
-  EXPECT_STREQ(foZeile->value(), "200");  // the status bar follows
+  EXPECT_FALSE(ActiveText()->selected());
+  EXPECT_STREQ(Win()->line_field()->value(), "200");  // the status bar follows
   AskGoToLine(e);  // refused: the cursor stays
   EXPECT_EQ(Line(), 200);
   AskGoToLine(e);  // cancelled

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "commands/commands.h"
-#include "commands/debugger.h"
-#include "commands/documents.h"
-#include "editor/replace_dialog.h"
+#include "commands/edit_commands.h"
+#include "commands/file_commands.h"
 #include "commands/tool_commands.h"
+#include "workspace/workspace.h"
+#include "editor/replace_dialog.h"
 #include "core/bookmark_list.h"
 #include "core/textfile.h"
 #include "editor/MyEdi.h"
@@ -42,7 +42,7 @@ struct Marks {
 Marks MarksOf(MyEdi* e) {
   Marks m;
   for (int p : LZPositions(e)) m.bookmarks.push_back(LineOf(e, p));
-  m.breaks = DebugBreakLines(e);
+  m.breaks = Ws().debugger().BreakLines(e);
   for (const LineMark& s : e->Marks(MARKS_MARGIN)) m.places.push_back(LineOf(e, s.pos));
   return m;
 }
@@ -96,7 +96,7 @@ TEST_F(HostileCommands, MarksKeepTheirLinesThroughReplaceAllAndItsUndo) {
     LZToggle(e, StartOf(e, 6));
     LZToggle(e, StartOf(e, 13) + 12);  // on the 'l' of "loop"
     e->insert_position(StartOf(e, 13));
-    DebugToggleBreakpoint();
+    Ws().debugger().ToggleBreakpoint();
     e->Marks(MARKS_MARGIN).push_back({StartOf(e, 11), 0, fl_rgb_color(210, 30, 30)});
     const Marks before = MarksOf(e);
     ASSERT_EQ(before, (Marks{{6, 13}, {13}, {11}}));
@@ -138,7 +138,7 @@ namespace {
 
 void Type(MyEdi* e, const char* s) { e->buffer()->insert(0, s); }
 
-bool WaitForTool() { return PumpUntil([] { return !ToolRunning(); }, 60); }
+bool WaitForTool() { return PumpUntil([] { return !Ws().job().Running(); }, 60); }
 
 }  // namespace
 
@@ -167,8 +167,8 @@ TEST_F(HostileCommands, ToolsSaveTheModifiedDocumentsFirst) {
     SCOPED_TRACE(c.what);
     const std::string mark = std::to_string(++round);
     for (MyEdi* e : {a, b, other}) Type(e, mark.c_str());
-    SetSaveBeforeBuildMark(c.setting);
-    Activate(a);
+    Ws().session().SetSaveBeforeBuild(c.setting);
+    Ws().docs().Activate(a);
     unlink((tmp / "made.txt").c_str());
     const std::string a_disk = ReadFile(tmp / "a.asm"), b_disk = ReadFile(tmp / "b.asm");
     dialogs.shown.clear();
@@ -195,7 +195,7 @@ TEST_F(HostileCommands, ToolsSaveTheModifiedDocumentsFirst) {
     EXPECT_EQ(ReadFile(tmp / "sub/c.asm"), "c\n");
     EXPECT_TRUE(other->GetFlag(EF_MODIFIED));
   }
-  SetSaveBeforeBuildMark(true);
+  Ws().session().SetSaveBeforeBuild(true);
 }
 
 TEST_F(HostileCommands, UebersetzenSavesTheActiveDocumentAndNamesANewOne) {
@@ -210,11 +210,11 @@ TEST_F(HostileCommands, UebersetzenSavesTheActiveDocumentAndNamesANewOne) {
 
   // A new document: the chooser asks for its name first; cancelled, nothing runs.
   cb_Neu(nullptr, nullptr);
-  Type(ae, "\tnop\n");
+  Type(Active(), "\tnop\n");
   dialogs.shown.clear();
   dialogs.files.push_back("");
   cb_Uebersetzen(nullptr, nullptr);
-  EXPECT_FALSE(ToolRunning());
+  EXPECT_FALSE(Ws().job().Running());
   ASSERT_FALSE(dialogs.shown.empty());
   EXPECT_EQ(dialogs.shown[0].kind, "file");
   EXPECT_EQ(dialogs.shown[0].text, "Datei speichern");
@@ -228,13 +228,13 @@ TEST_F(HostileCommands, UebersetzenSavesTheActiveDocumentAndNamesANewOne) {
 TEST_F(HostileCommands, TheSearchTextIsCutBetweenCharacters) {
   std::string umlauts;
   for (int i = 0; i < 700; ++i) umlauts += "\xC3\xA4";  // 1400 bytes of "ä"
-  SetSearchText(("x" + umlauts).c_str());
-  const size_t n = strlen(suchtext);
+  Ws().search().SetText(("x" + umlauts).c_str());
+  const size_t n = Ws().search().text.size();
   EXPECT_GT(n, 1000u);
   EXPECT_EQ(n % 2, 1u);  // "x" and whole "ä"s
-  EXPECT_TRUE(IsValidUtf8(suchtext, n));
-  SetSearchText("kurz");
-  EXPECT_STREQ(suchtext, "kurz");
+  EXPECT_TRUE(IsValidUtf8(Ws().search().text.c_str(), n));
+  Ws().search().SetText("kurz");
+  EXPECT_EQ(Ws().search().text, "kurz");
 }
 
 TEST_F(HostileCommands, MissingFilesOnTheCommandLineAreToldInOneMessage) {
@@ -242,13 +242,13 @@ TEST_F(HostileCommands, MissingFilesOnTheCommandLineAreToldInOneMessage) {
   for (int i = 0; i < 20; ++i) files.push_back(tmp / ("fehlt" + std::to_string(i) + ".asm"));
   WriteFile(tmp / "da.asm", "nop\n");
   files.insert(files.begin() + 5, tmp / "da.asm");
-  OpenDocuments(files);
+  Ws().io().OpenAll(files);
   ASSERT_EQ(dialogs.shown.size(), 1u);
   const std::string& text = dialogs.shown[0].text;
   EXPECT_EQ(text.substr(0, text.find('\n')), "20 Dateien wurden nicht geöffnet:");
   EXPECT_NE(text.find("Datei --" + files[0] + "-- gibt es nicht."), std::string::npos);
   EXPECT_NE(text.find("... und 5 weitere."), std::string::npos);
-  EXPECT_STREQ(ae->FPath, (tmp / "da.asm").c_str());
+  EXPECT_STREQ(Active()->FPath, (tmp / "da.asm").c_str());
 }
 
 TEST(HostileCommandLine, AfterTwoDashesHelpIsAFileName) {

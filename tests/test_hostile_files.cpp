@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "commands/commands.h"
-#include "commands/documents.h"
+#include "commands/file_commands.h"
+#include "workspace/workspace.h"
 #include "services/settings.h"
 #include "services/toolrunner.h"
 #include "core/textfile.h"
@@ -78,7 +78,7 @@ TEST_F(HostileFiles, SaveKeepsAccessListsAndAttributesAndWidensNothing) {
   MyEdi* e = OpenTab(path);
   ASSERT_NE(e, nullptr);
   e->buffer()->insert(0, "; neu\n");
-  ASSERT_TRUE(SaveDocument(e));
+  ASSERT_TRUE(Ws().io().Save(e));
   EXPECT_EQ(ReadFile(path), "; neu\nnop\n");
   EXPECT_EQ(ShellOutput("getfacl -cp '" + path + "'"), acl_before);
   EXPECT_EQ(ModeOf(path), mode_before);
@@ -123,7 +123,7 @@ TEST_F(HostileFiles, ChangesThatKeepSizeAndTimeAreNoticed) {
     e->buffer()->insert(0, ";");
     dialogs.shown.clear();
     dialogs.choices.push_back(0);  // "Nein"
-    EXPECT_FALSE(SaveDocument(e));
+    EXPECT_FALSE(Ws().io().Save(e));
     EXPECT_EQ(dialogs.Texts("choice"),
               std::vector<std::string>{"Datei --" + path + "-- wurde außerhalb des Editors geändert. Trotzdem speichern?"});
     EXPECT_EQ(ReadFile(path), theirs);
@@ -155,7 +155,7 @@ TEST_F(HostileFiles, LeftoversOfACutShortSaveAreFoundAndOffered) {
   EXPECT_FALSE(FileExists(stale_tmp));
   ASSERT_EQ(dialogs.Texts("choice").size(), 1u);
   EXPECT_NE(dialogs.Texts("choice")[0].find("--" + stale_copy + "--"), std::string::npos);
-  EXPECT_STREQ(ae->FPath, stale_copy.c_str());
+  EXPECT_STREQ(Active()->FPath, stale_copy.c_str());
   EXPECT_EQ(Text(), "alt\n");
   EXPECT_TRUE(FileExists(stale_copy));
 
@@ -164,7 +164,7 @@ TEST_F(HostileFiles, LeftoversOfACutShortSaveAreFoundAndOffered) {
   cb_Schl(nullptr, nullptr);
   dialogs.shown.clear();
   dialogs.choices.push_back(2);
-  ASSERT_NE(OpenDocument(path), nullptr);
+  ASSERT_NE(Ws().io().Open(path), nullptr);
   EXPECT_FALSE(FileExists(stale_copy));
   EXPECT_TRUE(FileExists(live_tmp));
   EXPECT_TRUE(FileExists(others));
@@ -228,9 +228,9 @@ class HostileSettings : public ::testing::Test {
  protected:
   void SetUp() override {
     StartApp();
-    SetSettingsFolder(tmp.path());
+    Ws().session().store().SetFolder(tmp.path());
   }
-  void TearDown() override { SetSettingsFolder(""); }
+  void TearDown() override { Ws().session().store().SetFolder(""); }
   TempDir tmp{"qw-prefs"};
 };
 
@@ -239,39 +239,39 @@ class HostileSettings : public ::testing::Test {
 TEST_F(HostileSettings, AFullDiskLeavesTheOldSettingsWhole) {
   std::vector<std::string> ten;
   for (int i = 0; i < 10; ++i) ten.push_back("/projekt/datei" + std::to_string(i) + ".asm");
-  ASSERT_TRUE(SaveRecentFiles(ten));
+  ASSERT_TRUE(Ws().session().store().SaveRecentFiles(ten));
   const std::string before = ReadFile(tmp / "quarzwerk.prefs");
   {
     FileSizeLimit full(64);
-    EXPECT_FALSE(SaveRecentFiles({"/neu.asm"}));
-    EXPECT_FALSE(SaveLineNumbers(false));
+    EXPECT_FALSE(Ws().session().store().SaveRecentFiles({"/neu.asm"}));
+    EXPECT_FALSE(Ws().session().store().SaveLineNumbers(false));
   }
   EXPECT_EQ(ReadFile(tmp / "quarzwerk.prefs"), before);
-  EXPECT_EQ(LoadRecentFiles(), ten);
+  EXPECT_EQ(Ws().session().store().LoadRecentFiles(), ten);
   EXPECT_EQ(ShellOutput("ls -A '" + tmp.path() + "'"), "quarzwerk.prefs\n");
 
   // The failure is told once, however often writing fails.
   FakeDialogs dialogs;
-  KeepSettings(true);
-  NoteSettingsWrite(false);
-  NoteSettingsWrite(false);
-  KeepSettings(false);
+  Ws().session().Keep(true);
+  Ws().session().NoteWrite(false);
+  Ws().session().NoteWrite(false);
+  Ws().session().Keep(false);
   EXPECT_EQ(dialogs.Texts("alert"),
             std::vector<std::string>{"Die Einstellungen konnten nicht in --" + (tmp / "quarzwerk.prefs") +
                                      "-- gespeichert werden."});
 }
 
 TEST_F(HostileSettings, TheRecentListMergesWithWhatIsOnDisk) {
-  ASSERT_TRUE(SaveRecentFiles({"/a", "/b", "/gone"}));
+  ASSERT_TRUE(Ws().session().store().SaveRecentFiles({"/a", "/b", "/gone"}));
   // Another instance adds its file meanwhile and keeps its window there.
   WriteFile(tmp / "quarzwerk.prefs",
             "; FLTK preferences file format 1.0\n[./recent]\nfile0:/theirs\nfile1:/a\nfile2:/b\nfile3:/gone\n"
             "[./window]\nx:1\ny:2\nw:300\nh:400\n");
   // This instance opened /mine and dropped /gone, which stays dropped.
-  ASSERT_TRUE(SaveRecentFiles({"/mine", "/a", "/b"}));
-  EXPECT_EQ(LoadRecentFiles(), (std::vector<std::string>{"/mine", "/a", "/b", "/theirs"}));
+  ASSERT_TRUE(Ws().session().store().SaveRecentFiles({"/mine", "/a", "/b"}));
+  EXPECT_EQ(Ws().session().store().LoadRecentFiles(), (std::vector<std::string>{"/mine", "/a", "/b", "/theirs"}));
   WindowGeometry g;
-  ASSERT_TRUE(LoadWindowGeometry(&g));
+  ASSERT_TRUE(Ws().session().store().LoadWindowGeometry(&g));
   EXPECT_EQ(g.w, 300);
   EXPECT_EQ(g.h, 400);
 }

@@ -16,14 +16,14 @@
 #include <string>
 #include <vector>
 
-#include "app/debug_ui.h"
+#include "app/mainwindow.h"
 #include "app/debugpane.h"
-#include "commands/commands.h"
-#include "commands/debugger.h"
-#include "commands/documents.h"
+#include "commands/bookmark_commands.h"
+#include "commands/jump_commands.h"
+#include "commands/tool_commands.h"
+#include "workspace/workspace.h"
 #include "editor/list_chooser.h"
 #include "services/simsession.h"
-#include "commands/tool_commands.h"
 #include "core/srcmap.h"
 #include "core/textfile.h"
 #include "editor/MyEdi.h"
@@ -46,9 +46,9 @@ class HostileSideFiles : public ::testing::Test {
  protected:
   void SetUp() override { StartApp(); }
   void TearDown() override {
-    if (DebugActive()) {
-      DebugQuit();
-      PumpUntil([] { return !DebugActive(); }, 10);
+    if (Ws().debugger().Active()) {
+      Ws().debugger().Quit();
+      PumpUntil([] { return !Ws().debugger().Active(); }, 10);
     }
   }
   // A saved source `name` with an image built after it.
@@ -132,7 +132,7 @@ TEST_F(HostileSideFiles, SideFilesThatAreNoRegularFilesStopTheBuild) {
     const auto start = std::chrono::steady_clock::now();
     cb_Uebersetzen(nullptr, nullptr);
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5);
-    EXPECT_FALSE(ToolRunning());
+    EXPECT_FALSE(Ws().job().Running());
     ASSERT_EQ(dialogs.Texts("alert").size(), 1u);
     std::string want = c.want;
     want.replace(want.find("PATH"), 4, dir / c.side);
@@ -193,7 +193,7 @@ TEST_F(HostileSideFiles, TheDebuggerReadsNoFifoOrDevice) {
     std::string want = c.want;
     want.replace(want.find("DIR"), 3, tmp.path());
     EXPECT_EQ(dialogs.Texts("alert"), std::vector<std::string>{want});
-    EXPECT_FALSE(DebugActive());
+    EXPECT_FALSE(Ws().debugger().Active());
   }
 }
 
@@ -216,16 +216,16 @@ TEST_F(HostileSideFiles, ASimulatorThatFloodsItsOutputIsEnded) {
     turns = 0;
     Fl::add_check(Turn);
     Key(FL_F + 5);
-    EXPECT_TRUE(DebugActive());
+    EXPECT_TRUE(Ws().debugger().Active());
     if (c.quit) Key(FL_F + 5, FL_SHIFT);
-    EXPECT_TRUE(PumpUntil([] { return !DebugActive(); }, 10)) << "the flooding simulator still runs";
+    EXPECT_TRUE(PumpUntil([] { return !Ws().debugger().Active(); }, 10)) << "the flooding simulator still runs";
     Fl::remove_check(Turn);
-    EXPECT_FALSE(DebugActive());
+    EXPECT_FALSE(Ws().debugger().Active());
     EXPECT_TRUE(dialogs.Texts("alert").empty());
     if (!c.quit) {
       EXPECT_GE(turns, 16);
-      ASSERT_NE(TheDebugPane(), nullptr);
-      const char* said = TheDebugPane()->Message()->label();
+      ASSERT_NE(Win()->debug_pane(), nullptr);
+      const char* said = Win()->debug_pane()->Message()->label();
       EXPECT_NE(std::string(said ? said : "").find("schreibt ohne Ende Unverständliches"), std::string::npos) << said;
     }
   }

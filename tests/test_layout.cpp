@@ -19,15 +19,16 @@
 #include <vector>
 
 #include "app/EdiTbar.h"
-#include "app/app.h"
-#include "app/debug_ui.h"
+#include "app/mainwindow.h"
+#include "workspace/workspace.h"
 #include "app/debugpane.h"
 #include "app/layout.h"
 #include "app/msgpane.h"
-#include "commands/commands.h"
-#include "commands/debugger.h"
-#include "services/settings.h"
+#include "commands/jump_commands.h"
+#include "commands/search_commands.h"
+#include "commands/settings_commands.h"
 #include "commands/tool_commands.h"
+#include "services/settings.h"
 #include "editor/MyEdi.h"
 #include "support/fake_dialogs.h"
 #include "support/gui.h"
@@ -68,7 +69,7 @@ void CheckTree(const Fl_Group* g, std::vector<std::string>& out) {
     const bool content = scroll && !dynamic_cast<const Fl_Scrollbar*>(c);
     if (!content && !Inside(c, gx, gy, g->w(), g->h()))
       out.push_back(Name(c) + " outside its parent " + Name(g));
-    if (!content && !Inside(c, 0, 0, win_app->w(), win_app->h()))
+    if (!content && !Inside(c, 0, 0, Win()->w(), Win()->h()))
       out.push_back(Name(c) + " outside the window");
     if (c->as_group()) CheckTree(c->as_group(), out);
   }
@@ -84,18 +85,18 @@ void CheckWorkArea(std::vector<std::string>& out) {
     if (got != expected)
       out.push_back(std::string(what) + ": " + std::to_string(got) + ", not " + std::to_string(expected));
   };
-  const bool message = MessagePaneShown();
-  DebugPane* debug = TheDebugPane();
-  const bool debugging = debug && debug->parent() == work_area;
-  want("editor's bottom at the tabs' bottom", ae->y() + ae->h(), tbs->y() + tbs->h());
-  want("editor's right at the tabs' right", ae->x() + ae->w(), tbs->x() + tbs->w());
-  want("tabs' bottom", tbs->y() + tbs->h(), message ? msgpane->y() : work_area->y() + work_area->h());
-  want("tabs' right", tbs->x() + tbs->w(), debugging ? debug->x() : work_area->x() + work_area->w());
-  if (message) want("message pane's right", msgpane->x() + msgpane->w(), tbs->x() + tbs->w());
-  if (debugging) want("debug pane's bottom", debug->y() + debug->h(), work_area->y() + work_area->h());
+  const bool message = Win()->MessagePaneShown();
+  DebugPane* debug = Win()->debug_pane();
+  const bool debugging = debug && debug->parent() == Win()->work_area();
+  want("editor's bottom at the tabs' bottom", Active()->y() + Active()->h(), Tabs()->y() + Tabs()->h());
+  want("editor's right at the tabs' right", Active()->x() + Active()->w(), Tabs()->x() + Tabs()->w());
+  want("tabs' bottom", Tabs()->y() + Tabs()->h(), message ? Win()->messages()->y() : Win()->work_area()->y() + Win()->work_area()->h());
+  want("tabs' right", Tabs()->x() + Tabs()->w(), debugging ? debug->x() : Win()->work_area()->x() + Win()->work_area()->w());
+  if (message) want("message pane's right", Win()->messages()->x() + Win()->messages()->w(), Tabs()->x() + Tabs()->w());
+  if (debugging) want("debug pane's bottom", debug->y() + debug->h(), Win()->work_area()->y() + Win()->work_area()->h());
   // The tab row holds a whole label.
-  fl_font(ae->labelfont(), ae->labelsize());
-  if (ae->y() - tbs->y() < fl_height() + 4) out.push_back("tab row too low for its label");
+  fl_font(Active()->labelfont(), Active()->labelsize());
+  if (Active()->y() - Tabs()->y() < fl_height() + 4) out.push_back("tab row too low for its label");
 }
 
 void Key(int key, int state = 0) {
@@ -105,8 +106,8 @@ void Key(int key, int state = 0) {
 
 // The cursor's line is drawn whole in the editor, and the editor has the keyboard.
 void CheckCursor(const char* after, std::vector<std::string>& out) {
-  if (!ae->LineInView(ae->insert_position())) out.push_back(std::string("after ") + after + ": cursor line not in view");
-  if (Fl::focus() != ae) out.push_back(std::string("after ") + after + ": the editor lost the keyboard");
+  if (!Active()->LineInView(Active()->insert_position())) out.push_back(std::string("after ") + after + ": cursor line not in view");
+  if (Fl::focus() != Active()) out.push_back(std::string("after ") + after + ": the editor lost the keyboard");
 }
 
 // Drags the border at (x, y) by (dx, dy) as the mouse does.
@@ -115,14 +116,14 @@ void Drag(int x, int y, int dx, int dy) {
   Fl::e_y = y;
   Fl::e_state = FL_BUTTON1;
   Fl::e_keysym = FL_Button + FL_LEFT_MOUSE;
-  work_area->handle(FL_PUSH);
+  Win()->work_area()->handle(FL_PUSH);
   for (int step = 1; step <= 4; ++step) {
     Fl::e_x = x + dx * step / 4;
     Fl::e_y = y + dy * step / 4;
-    work_area->handle(FL_DRAG);
+    Win()->work_area()->handle(FL_DRAG);
   }
   Fl::e_state = 0;
-  work_area->handle(FL_RELEASE);
+  Win()->work_area()->handle(FL_RELEASE);
   Pump(0.05);
 }
 
@@ -142,13 +143,13 @@ class Layout : public ::testing::Test {
     return FirstWindowPlace({X, Y, W, H}, kWindowMinW, kWindowMinH);
   }
   void Size(int w, int h) {
-    win_app->size(w, h);
+    Win()->size(w, h);
     Pump(0.1);
   }
   // Problems of the window as it is, named after `state`.
   std::string Problems(const std::string& state) {
     std::vector<std::string> out;
-    CheckTree(win_app, out);
+    CheckTree(Win(), out);
     CheckWorkArea(out);
     std::string all;
     for (const std::string& p : out) all += state + ": " + p + "\n";
@@ -163,10 +164,14 @@ TEST_F(Layout, EveryStateFitsTogether) {
   const int kLines = 300;
   MyEdi* e = OpenTab(tmp / "f.asm", Lines(kLines));
   ASSERT_NE(e, nullptr);
-  // A place near the end for F8.
-  msgpane->Begin("Make", tmp.path());
-  msgpane->Line(RunStream::Err, "f.asm:" + std::to_string(kLines - 1) + ": error 1: so nicht");
-  msgpane->Flush();
+  // A place near the end for F8, from a tool that says so.
+  ToolSpec tool;
+  tool.name = "Make";
+  tool.steps.resize(1);
+  tool.steps[0].line = "echo 'f.asm:" + std::to_string(kLines - 1) + ": error 1: so nicht' >&2";
+  ASSERT_TRUE(Ws().job().Launch(tool, tmp.path()));
+  ASSERT_TRUE(PumpUntil([] { return !Ws().job().Running(); }, 10));
+  ASSERT_EQ(Ws().job().Log().PlaceCount(), 1u);
   const Rect first = FirstSize();
   struct WindowSize {
     const char* name;
@@ -182,10 +187,9 @@ TEST_F(Layout, EveryStateFitsTogether) {
           const std::string state = std::string(size.name) + (message ? ", messages" : "") +
                                     (debug ? ", debug pane" : "") + (numbers ? ", line numbers" : "");
           Size(size.w, size.h);
-          ShowMessagePane(message);
-          ShowDebugPane(debug);
-          SetLineNumbersMark(numbers);
-          cb_Zeilennummern(nullptr, nullptr);
+          Win()->ShowMessagePane(message);
+          Win()->ShowDebugPane(debug);
+          Ws().SetLineNumbers(numbers);
           Pump(0.05);
           problems += Problems(state);
 
@@ -209,45 +213,45 @@ TEST_F(Layout, EveryStateFitsTogether) {
 TEST_F(Layout, BordersDraggedKeepTheirPlaceAndTheEditorTakesNewHeight) {
   ASSERT_NE(OpenTab(tmp / "f.asm", Lines(100)), nullptr);
   Size(kWindowMinW + 200, kWindowMinH + 100);
-  ShowDebugPane(true);
+  Win()->ShowDebugPane(true);
   Pump(0.05);
-  const int pane_h = msgpane->h(), debug_w = TheDebugPane()->w();
+  const int pane_h = Win()->messages()->h(), debug_w = Win()->debug_pane()->w();
   // The border above the message pane 80 pixels up, the one left of the debug pane 60
   // pixels left.
-  Drag(msgpane->x() + 50, msgpane->y(), 0, -80);
-  EXPECT_EQ(msgpane->h(), pane_h + 80);
-  Drag(TheDebugPane()->x(), TheDebugPane()->y() + 50, -60, 0);
-  EXPECT_EQ(TheDebugPane()->w(), debug_w + 60);
+  Drag(Win()->messages()->x() + 50, Win()->messages()->y(), 0, -80);
+  EXPECT_EQ(Win()->messages()->h(), pane_h + 80);
+  Drag(Win()->debug_pane()->x(), Win()->debug_pane()->y() + 50, -60, 0);
+  EXPECT_EQ(Win()->debug_pane()->w(), debug_w + 60);
   EXPECT_EQ(Problems("after the drags"), "");
 
   // More height goes to the editor; the panes keep what was dragged, also after they
   // were hidden and shown again.
-  const int tabs_h = tbs->h();
+  const int tabs_h = Tabs()->h();
   Size(kWindowMinW + 400, kWindowMinH + 300);
-  EXPECT_EQ(tbs->h(), tabs_h + 200);
-  EXPECT_EQ(msgpane->h(), pane_h + 80);
-  EXPECT_EQ(TheDebugPane()->w(), debug_w + 60);
-  ShowMessagePane(false);
-  ShowDebugPane(false);
+  EXPECT_EQ(Tabs()->h(), tabs_h + 200);
+  EXPECT_EQ(Win()->messages()->h(), pane_h + 80);
+  EXPECT_EQ(Win()->debug_pane()->w(), debug_w + 60);
+  Win()->ShowMessagePane(false);
+  Win()->ShowDebugPane(false);
   EXPECT_EQ(Problems("panes hidden"), "");
-  ShowDebugPane(true);
-  ShowMessagePane(true);
-  EXPECT_EQ(msgpane->h(), pane_h + 80);
-  EXPECT_EQ(TheDebugPane()->w(), debug_w + 60);
+  Win()->ShowDebugPane(true);
+  Win()->ShowMessagePane(true);
+  EXPECT_EQ(Win()->messages()->h(), pane_h + 80);
+  EXPECT_EQ(Win()->debug_pane()->w(), debug_w + 60);
   // At the smallest size the tabs keep their minimum and the pane gives way.
   Size(kWindowMinW, kWindowMinH);
-  EXPECT_GE(tbs->h(), work_area->Minimum().tabs_h);
+  EXPECT_GE(Tabs()->h(), Win()->work_area()->Minimum().tabs_h);
   EXPECT_EQ(Problems("smallest after the drags"), "");
   // Back to a larger window, the pane has its dragged height again.
   Size(kWindowMinW + 400, kWindowMinH + 300);
-  EXPECT_EQ(msgpane->h(), pane_h + 80);
+  EXPECT_EQ(Win()->messages()->h(), pane_h + 80);
 }
 
 TEST_F(Layout, DebugPaneScrollsItsValuesAndShowsWholeFlags) {
   Size(kWindowMinW, kWindowMinH);
   ASSERT_NE(OpenTab(tmp / "f.asm", Lines(10)), nullptr);
-  ShowDebugPane(true);
-  DebugPane* p = TheDebugPane();
+  Win()->ShowDebugPane(true);
+  DebugPane* p = Win()->debug_pane();
   CpuState s;
   s.psw = 0xFF;
   p->Show(s);
@@ -268,9 +272,9 @@ TEST_F(Layout, DebugPaneScrollsItsValuesAndShowsWholeFlags) {
   EXPECT_GE(p->Message()->h(), 2 * fl_height(FL_HELVETICA, p->Message()->labelsize()));
   // Hiding the message pane leaves the debug pane whole and where it was.
   const int x = p->x();
-  ShowMessagePane(false);
+  Win()->ShowMessagePane(false);
   EXPECT_EQ(p->x(), x);
-  EXPECT_EQ(p->y() + p->h(), work_area->y() + work_area->h());
+  EXPECT_EQ(p->y() + p->h(), Win()->work_area()->y() + Win()->work_area()->h());
   EXPECT_EQ(Problems("message pane hidden while debugging"), "");
 }
 
@@ -285,33 +289,33 @@ TEST_F(Layout, DebuggerStopShowsThePcLineAndGivesTheEditorTheKeyboard) {
   ASSERT_NE(e, nullptr);
   Size(kWindowMinW, kWindowMinH);
   cb_Uebersetzen(nullptr, nullptr);
-  ASSERT_TRUE(PumpUntil([] { return !ToolRunning(); }, 120));
+  ASSERT_TRUE(PumpUntil([] { return !Ws().job().Running(); }, 120));
   ASSERT_TRUE(FileExists(tmp / "dbg_map.ihx")) << ReadFile(tmp / "dbg_map.log");
   e->insert_position(0);
   e->show_insert_position();
   FakeDialogs dialogs;
   Key(FL_F + 5);
-  ASSERT_TRUE(DebugActive());
-  ASSERT_TRUE(PumpUntil([&] { return DebugPcLine(e) == kShift + 4; }, 30));
+  ASSERT_TRUE(Ws().debugger().Active());
+  ASSERT_TRUE(PumpUntil([&] { return Ws().debugger().PcLine(e) == kShift + 4; }, 30));
   Pump(0.05);
   std::vector<std::string> out;
   CheckCursor("the first stop", out);
   if (e->Marks(MARKS_FRAME).empty() || !e->LineInView(e->Marks(MARKS_FRAME)[0].pos))
     out.push_back("the first stop: PC line not in view");
   // A step with the message pane hidden, from the keyboard and from the pane's button.
-  ShowMessagePane(false);
+  Win()->ShowMessagePane(false);
   Key(FL_F + 11);
-  EXPECT_TRUE(PumpUntil([&] { return DebugPcLine(e) == kShift + 12; }, 30));
+  EXPECT_TRUE(PumpUntil([&] { return Ws().debugger().PcLine(e) == kShift + 12; }, 30));
   CheckCursor("F11", out);
-  TheDebugPane()->button(DebugPane::kStep)->do_callback();
-  EXPECT_TRUE(PumpUntil([&] { return DebugPcLine(e) == kShift + 13; }, 30));
+  Win()->debug_pane()->button(DebugPane::kStep)->do_callback();
+  EXPECT_TRUE(PumpUntil([&] { return Ws().debugger().PcLine(e) == kShift + 13; }, 30));
   CheckCursor("Schritt", out);
   std::string all;
   for (const std::string& p : out) all += p + "\n";
   EXPECT_EQ(all, "");
   EXPECT_EQ(Problems("debugging"), "");
-  DebugQuit();
-  PumpUntil([] { return !DebugActive(); }, 10);
+  Ws().debugger().Quit();
+  PumpUntil([] { return !Ws().debugger().Active(); }, 10);
 }
 
 TEST_F(Layout, KeyboardGoesBackToTheEditor) {
@@ -319,10 +323,10 @@ TEST_F(Layout, KeyboardGoesBackToTheEditor) {
   ASSERT_NE(e, nullptr);
   Pump();
   // No button of the window and not the tab strip takes the keyboard from the editor.
-  std::vector<Fl_Widget*> never = {tbs, msgpane->StopButton()};
-  for (int i = 0; i < etb->children(); ++i) never.push_back(etb->child(i));
+  std::vector<Fl_Widget*> never = {Tabs(), Win()->messages()->StopButton()};
+  for (int i = 0; i < Win()->toolbar()->children(); ++i) never.push_back(Win()->toolbar()->child(i));
   for (int b = 0; b < DebugPane::kButtonCount; ++b)
-    never.push_back(TheDebugPane()->button(static_cast<DebugPane::Button>(b)));
+    never.push_back(Win()->debug_pane()->button(static_cast<DebugPane::Button>(b)));
   for (Fl_Widget* w : never) EXPECT_FALSE(w->visible_focus()) << Name(w);
 
   struct Case {
@@ -333,12 +337,12 @@ TEST_F(Layout, KeyboardGoesBackToTheEditor) {
       {"a question", [] { FakeDialogs d; dlg_choice("Ja?", "Nein", "Ja", nullptr); }},
       {"Zu Zeile", [] { FakeDialogs d; d.inputs.push_back("40"); cb_ZuZeile(nullptr, nullptr); }},
       {"Suchen, not found", [] { FakeDialogs d; d.inputs.push_back("gibtsnicht"); cb_such(nullptr, nullptr); }},
-      {"the window gets the keyboard back", [] { win_app->take_focus(); }},
+      {"the window gets the keyboard back", [] { Win()->take_focus(); }},
       {"the message pane hidden while it had the keyboard",
        [] {
-         ShowMessagePane(true);
-         msgpane->Display()->take_focus();
-         ShowMessagePane(false);
+         Win()->ShowMessagePane(true);
+         Win()->messages()->Display()->take_focus();
+         Win()->ShowMessagePane(false);
        }},
       {"Meldungen from the menu", [] { cb_Meldungen(nullptr, nullptr); }},
   };
@@ -353,46 +357,46 @@ TEST_F(Layout, KeyboardGoesBackToTheEditor) {
 
 TEST_F(Layout, WindowAndPanesAreKeptAndAKeptSizeIsMadeToFit) {
   TempDir cfg{"qw-cfg"};
-  SetSettingsFolder(cfg.path());
+  Ws().session().store().SetFolder(cfg.path());
   int X, Y, W, H;
   Fl::screen_work_area(X, Y, W, H);
 
   // Nothing kept: two thirds of the screen, in its middle.
-  RestoreLayout();
-  EXPECT_EQ(win_app->w(), std::max<int>(kWindowMinW, W * 2 / 3));
-  EXPECT_EQ(win_app->h(), std::max<int>(kWindowMinH, H * 2 / 3));
-  EXPECT_TRUE(MessagePaneShown());
+  Win()->RestoreLayout();
+  EXPECT_EQ(Win()->w(), std::max<int>(kWindowMinW, W * 2 / 3));
+  EXPECT_EQ(Win()->h(), std::max<int>(kWindowMinH, H * 2 / 3));
+  EXPECT_TRUE(Win()->MessagePaneShown());
 
   // A kept size larger than the screen comes back no larger than the screen, on it.
-  SaveWindowGeometry({0, 0, 70000, 70000});
-  RestoreLayout();
-  EXPECT_LE(win_app->w(), W);
-  EXPECT_LE(win_app->h(), H);
-  EXPECT_GE(win_app->x(), X);
-  EXPECT_GE(win_app->y(), Y);
-  SaveWindowGeometry({-5000, 9000, 900, 700});
-  RestoreLayout();
-  EXPECT_EQ(win_app->w(), 900);
-  EXPECT_EQ(win_app->h(), 700);
-  EXPECT_TRUE(win_app->x() >= X && win_app->x() + 900 <= X + W) << win_app->x();
-  EXPECT_TRUE(win_app->y() >= Y && win_app->y() + 700 <= Y + H) << win_app->y();
+  Ws().session().store().SaveWindowGeometry({0, 0, 70000, 70000});
+  Win()->RestoreLayout();
+  EXPECT_LE(Win()->w(), W);
+  EXPECT_LE(Win()->h(), H);
+  EXPECT_GE(Win()->x(), X);
+  EXPECT_GE(Win()->y(), Y);
+  Ws().session().store().SaveWindowGeometry({-5000, 9000, 900, 700});
+  Win()->RestoreLayout();
+  EXPECT_EQ(Win()->w(), 900);
+  EXPECT_EQ(Win()->h(), 700);
+  EXPECT_TRUE(Win()->x() >= X && Win()->x() + 900 <= X + W) << Win()->x();
+  EXPECT_TRUE(Win()->y() >= Y && Win()->y() + 700 <= Y + H) << Win()->y();
   Pump(0.1);
 
   // The panes: hidden message pane, dragged heights and widths.
-  PaneSizes s = work_area->Sizes();
+  PaneSizes s = Win()->work_area()->Sizes();
   s.message_h = 222;
   s.debug_w = 333;
-  work_area->SetSizes(s);
-  ShowMessagePane(false);
-  KeepLayout();
-  work_area->SetSizes(WorkArea::Defaults());
-  ShowMessagePane(true);
-  RestoreLayout();
-  EXPECT_FALSE(MessagePaneShown());
-  EXPECT_FALSE(mmenu->find_item("&Einstellungen/&Meldungen")->value()) << "the tick follows the pane";
-  EXPECT_EQ(work_area->Sizes().message_h, 222);
-  EXPECT_EQ(work_area->Sizes().debug_w, 333);
-  ShowMessagePane(true);
-  EXPECT_EQ(msgpane->h(), 222);
-  SetSettingsFolder("");
+  Win()->work_area()->SetSizes(s);
+  Win()->ShowMessagePane(false);
+  Win()->KeepLayout();
+  Win()->work_area()->SetSizes(WorkArea::Defaults());
+  Win()->ShowMessagePane(true);
+  Win()->RestoreLayout();
+  EXPECT_FALSE(Win()->MessagePaneShown());
+  EXPECT_FALSE(Menu()->find_item("&Einstellungen/&Meldungen")->value()) << "the tick follows the pane";
+  EXPECT_EQ(Win()->work_area()->Sizes().message_h, 222);
+  EXPECT_EQ(Win()->work_area()->Sizes().debug_w, 333);
+  Win()->ShowMessagePane(true);
+  EXPECT_EQ(Win()->messages()->h(), 222);
+  Ws().session().store().SetFolder("");
 }

@@ -6,7 +6,8 @@
 #include <climits>
 #include <string>
 
-#include "app/app.h"
+#include "app/mainwindow.h"
+#include "workspace/workspace.h"
 #include "core/linenumbers.h"
 #include "editor/MyEdi.h"
 #include "editor/linenumbers.h"
@@ -57,7 +58,7 @@ TEST_F(LineNumbers, ColumnFitsTheLastLine) {
   for (int lines : {3, 12345, 123456}) {
     SCOPED_TRACE(lines);
     MyEdi* e = Doc(lines);
-    EXPECT_EQ(LineCount(txtbuf), lines);
+    EXPECT_EQ(LineCount(ActiveText()), lines);
     EXPECT_TRUE(Fits(e, lines));
     EXPECT_TRUE(Fits(e, 8888)) << "narrower than four digits";
   }
@@ -67,28 +68,28 @@ TEST_F(LineNumbers, GrowsAndShrinksWithTheText) {
   MyEdi* e = Doc(9999);
   const int four = e->linenumber_width();
   EXPECT_FALSE(four >= LineNumberWidthFor(e, 10000));
-  txtbuf->insert(txtbuf->length(), "y");  // no new line: nothing to do
+  ActiveText()->insert(ActiveText()->length(), "y");  // no new line: nothing to do
   EXPECT_EQ(e->linenumber_width(), four);
-  txtbuf->insert(txtbuf->length(), "\nz");
+  ActiveText()->insert(ActiveText()->length(), "\nz");
   EXPECT_GT(e->linenumber_width(), four);
   EXPECT_TRUE(Fits(e, 10000));
   int cursor = 0;
-  txtbuf->undo(&cursor);  // the line end goes again
-  EXPECT_EQ(LineCount(txtbuf), 9999);
+  ActiveText()->undo(&cursor);  // the line end goes again
+  EXPECT_EQ(LineCount(ActiveText()), 9999);
   EXPECT_EQ(e->linenumber_width(), four);
   // A paste of many lines and its removal.
-  txtbuf->insert(0, Lines(200000).c_str());
+  ActiveText()->insert(0, Lines(200000).c_str());
   EXPECT_TRUE(Fits(e, 209998));
-  txtbuf->remove(0, txtbuf->length() - 1);
+  ActiveText()->remove(0, ActiveText()->length() - 1);
   EXPECT_EQ(e->linenumber_width(), four);
-  EXPECT_EQ(e->iLineCount, LineCount(txtbuf)) << "the count kept from the changes";
+  EXPECT_EQ(e->iLineCount, LineCount(ActiveText())) << "the count kept from the changes";
 }
 
 TEST_F(LineNumbers, HiddenColumnStaysHidden) {
   MyEdi* e = Doc(9999);
   ShowLineNumbers(e, false);
   EXPECT_EQ(e->linenumber_width(), 0);
-  txtbuf->insert(0, "\n\n\n");
+  ActiveText()->insert(0, "\n\n\n");
   EXPECT_EQ(e->linenumber_width(), 0);
   ShowLineNumbers(e, true);
   EXPECT_TRUE(Fits(e, 10002));

@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
-#include "commands/commands.h"
+#include "app/mainwindow.h"
+#include "workspace/workspace.h"
+#include "commands/bookmark_commands.h"
 #include "commands/jump_commands.h"
 #include "editor/keyword_chooser.h"
 #include "editor/list_chooser.h"
@@ -209,7 +210,7 @@ TEST_F(Lists, LabelAndVariableListsJumpToTheDefinition) {
   EXPECT_EQ(seen.title, "Label");
   EXPECT_EQ(seen.rows, (Words{"main", "loop"}));
   EXPECT_EQ(e->insert_position(), 32);
-  EXPECT_STREQ(foZeile->value(), "4");  // the status bar follows
+  EXPECT_STREQ(Win()->line_field()->value(), "4");  // the status bar follows
 
   seen = Pick();
   Answer(&seen, "");

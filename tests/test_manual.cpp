@@ -1,5 +1,5 @@
-// The manual page's key list names exactly the keys the program takes: the menu's
-// shortcuts and the window's own keys.
+// The manual page's key list names exactly the keys the program takes anywhere in the
+// window: the rows of the key table, from which the menu takes its shortcuts.
 #include <FL/Enumerations.H>
 #include <gtest/gtest.h>
 
@@ -8,7 +8,6 @@
 #include <string>
 
 #include "app/keys.h"
-#include "app/menu.h"
 #include "support/gui.h"
 
 namespace {
@@ -56,11 +55,8 @@ std::set<std::string> ManualKeys() {
 
 TEST(Manual, KeyListMatchesTheMenuAndTheWindowKeys) {
   std::set<std::string> program;
-  for (const Fl_Menu_Item* m = menu_mmenu; m < menu_mmenu + sizeof menu_mmenu / sizeof *menu_mmenu; ++m)
-    if (m->label() && m->shortcut())
-      program.insert(KeyName(m->shortcut() & FL_KEY_MASK, m->shortcut() & (FL_CTRL | FL_ALT | FL_SHIFT)));
-  for (size_t i = 0; i < kWindowKeyCount; ++i)
-    program.insert(KeyName(kWindowKeys[i].key, kWindowKeys[i].mods));
+  for (size_t i = 0; i < kKeyCount; ++i)
+    if (kKeys[i].where == KEY_ANYWHERE) program.insert(KeyName(kKeys[i].key, kKeys[i].mods));
   const std::set<std::string> manual = ManualKeys();
   ASSERT_FALSE(manual.empty()) << "no key table under .SH KEYS";
   for (const std::string& k : program) EXPECT_TRUE(manual.count(k)) << k << " is missing in the manual";

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
+#include "app/mainwindow.h"
+#include "workspace/workspace.h"
 #include "app/menu.h"
-#include "commands/commands.h"
+#include "commands/settings_commands.h"
 #include "editor/MyEdi.h"
 #include "support/fake_dialogs.h"
 #include "support/gui.h"
@@ -25,14 +26,14 @@ const Fl_Menu_Item* ShortcutItem(int state, int key) {
   return menu_mmenu->test_shortcut();
 }
 
-const Fl_Menu_Item* Item(const char* path) { return mmenu->find_item(path); }
+const Fl_Menu_Item* Item(const char* path) { return Menu()->find_item(path); }
 
 // Picks the item at `path` as a click in the menu bar does.
 void Pick(const char* path) {
   const Fl_Menu_Item* item = Item(path);
   ASSERT_NE(item, nullptr) << path;
   ASSERT_TRUE(item->active()) << path;
-  mmenu->picked(item);
+  Menu()->picked(item);
 }
 
 }  // namespace
@@ -48,8 +49,8 @@ TEST(Menu, ItemsReachTheirHandlers) {
   } cases[] = {
       {"&Datei/&Neu", false,
        [](FakeDialogs&) {
-         ASSERT_NE(ae, nullptr);
-         EXPECT_TRUE(ae->bUnnamed);
+         ASSERT_NE(Active(), nullptr);
+         EXPECT_TRUE(Active()->bUnnamed);
        }},
       {"&Datei/&Oeffnen...", false,
        [](FakeDialogs& d) { EXPECT_EQ(d.Texts("file"), std::vector<std::string>{"Datei oeffnen"}); }},
@@ -63,11 +64,11 @@ TEST(Menu, ItemsReachTheirHandlers) {
        [](FakeDialogs& d) { EXPECT_EQ(d.Texts("input"), std::vector<std::string>{"Search String:"}); }},
       {"&Bearbeiten/Rueckgä&ngig", true, [](FakeDialogs&) { EXPECT_EQ(Text(), "nop\n"); }},
       {"&Funktionen/&Lesezeichen/&Umschalten", true,
-       [](FakeDialogs&) { EXPECT_EQ(ae->vLZArr.size(), 1u); }},
+       [](FakeDialogs&) { EXPECT_EQ(Active()->vLZArr.size(), 1u); }},
       {"&Einstellungen/Syntaxhighligth", true,
        [](FakeDialogs&) {
          // The toolkit flips the box before the handler runs: highlighting goes off.
-         EXPECT_EQ(ae->GetFlag(EF_HIGHLIGHT), 0);
+         EXPECT_EQ(Active()->GetFlag(EF_HIGHLIGHT), 0);
          EXPECT_EQ(Styles(), "AAAAA");
        }},
   };
@@ -77,8 +78,8 @@ TEST(Menu, ItemsReachTheirHandlers) {
     FakeDialogs dialogs;
     if (c.document) {
       ASSERT_NE(dialogs.OpenFile(tmp / "m.asm", "nop\n"), nullptr);
-      txtbuf->insert(0, "x");  // something to undo
-      ae->insert_position(0);
+      ActiveText()->insert(0, "x");  // something to undo
+      Active()->insert_position(0);
       dialogs.shown.clear();
     }
     Pick(c.path);
@@ -88,7 +89,7 @@ TEST(Menu, ItemsReachTheirHandlers) {
 
 TEST(Menu, HighlightingItemFoundByPath) {
   StartApp();
-  const Fl_Menu_Item* item = mmenu->find_item(SYNTAX_ITEM_PATH);
+  const Fl_Menu_Item* item = Menu()->find_item(SYNTAX_ITEM_PATH);
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->callback(), menu_syntax_cb);
   EXPECT_TRUE(item->checkbox());
@@ -142,7 +143,7 @@ TEST(Menu, CtrlFInWindowOpensSearchDialogOnce) {
 
 TEST(Menu, DebugIsActiveAndHidesNothingElse) {
   StartApp();
-  const Fl_Menu_Item* debug = mmenu->find_item("&Bearbeiten/De&bug");
+  const Fl_Menu_Item* debug = Menu()->find_item("&Bearbeiten/De&bug");
   ASSERT_NE(debug, nullptr);
   EXPECT_TRUE(debug->active());
   EXPECT_TRUE(debug->visible());
@@ -151,7 +152,7 @@ TEST(Menu, DebugIsActiveAndHidesNothingElse) {
                            "&Datei/Letzte Proje&kte...", "&Datei/Neues &Projekt...",
                            "&Einstellungen/&Sonstiges"}) {
     SCOPED_TRACE(path);
-    const Fl_Menu_Item* item = mmenu->find_item(path);
+    const Fl_Menu_Item* item = Menu()->find_item(path);
     ASSERT_NE(item, nullptr);
     EXPECT_FALSE(item->visible());
   }
@@ -159,8 +160,8 @@ TEST(Menu, DebugIsActiveAndHidesNothingElse) {
 
 TEST(Menu, HighlightingSwitchWithoutDocumentStaysUnticked) {
   StartApp();
-  Fl_Menu_Item* item = const_cast<Fl_Menu_Item*>(mmenu->find_item(SYNTAX_ITEM_PATH));
+  Fl_Menu_Item* item = const_cast<Fl_Menu_Item*>(Menu()->find_item(SYNTAX_ITEM_PATH));
   item->set();  // the toolkit ticks the box before it calls the handler
-  menu_syntax_cb(mmenu, nullptr);
+  menu_syntax_cb(Menu(), nullptr);
   EXPECT_FALSE(item->value());
 }

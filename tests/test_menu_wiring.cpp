@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
-#include "commands/commands.h"
+#include "app/mainwindow.h"
+#include "workspace/workspace.h"
+#include "commands/bookmark_commands.h"
+#include "commands/file_commands.h"
 #include "editor/list_chooser.h"
 #include "editor/replace_dialog.h"
 #include "services/settings.h"
@@ -24,11 +26,11 @@ namespace {
 // Chooses the menu item at `path` the way the menu bar does: a toggle item is flipped
 // before its handler runs.
 void Pick(const char* path) {
-  Fl_Menu_Item* item = const_cast<Fl_Menu_Item*>(mmenu->find_item(path));
+  Fl_Menu_Item* item = const_cast<Fl_Menu_Item*>(Menu()->find_item(path));
   ASSERT_NE(item, nullptr) << path;
   ASSERT_TRUE(item->active()) << path;
   ASSERT_TRUE(item->visible()) << path;
-  mmenu->picked(item);
+  Menu()->picked(item);
 }
 
 int LineOf(MyEdi* e) { return e->buffer()->count_lines(0, e->insert_position()) + 1; }
@@ -42,7 +44,7 @@ std::string Lines(int n) {
 // The entries of "&Letzte Dateien..." as the menu shows them.
 std::vector<std::string> RecentLabels() {
   std::vector<std::string> out;
-  const Fl_Menu_Item* item = mmenu->find_item("&Datei/&Letzte Dateien...");
+  const Fl_Menu_Item* item = Menu()->find_item("&Datei/&Letzte Dateien...");
   if (!item || !item->active() || !item->submenu()) return out;
   for (const Fl_Menu_Item* m = static_cast<const Fl_Menu_Item*>(item->user_data()); m->label();
        m = m->next())
@@ -52,26 +54,26 @@ std::vector<std::string> RecentLabels() {
 
 // Chooses entry `i` of "&Letzte Dateien...".
 void PickRecent(size_t i) {
-  const Fl_Menu_Item* item = mmenu->find_item("&Datei/&Letzte Dateien...");
+  const Fl_Menu_Item* item = Menu()->find_item("&Datei/&Letzte Dateien...");
   ASSERT_TRUE(item && item->submenu());
   const Fl_Menu_Item* m = static_cast<const Fl_Menu_Item*>(item->user_data());
   for (size_t k = 0; k < i; ++k) m = m->next();
   ASSERT_NE(m->label(), nullptr);
-  mmenu->picked(m);
+  Menu()->picked(m);
 }
 
 class Wired : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetSettingsFolder(cfg.path());
-    KeepSettings(true);
     StartApp();
+    Ws().session().store().SetFolder(cfg.path());
+    Ws().session().Keep(true);
     // The recent list of an earlier case in this process goes; this case's folder is empty.
-    LoadRecentMenu();
+    Ws().recent().Load();
   }
   void TearDown() override {
-    KeepSettings(false);
-    SetSettingsFolder("");
+    Ws().session().Keep(false);
+    Ws().session().store().SetFolder("");
   }
   TempDir cfg{"qw-cfg"};
   TempDir tmp;
@@ -92,12 +94,12 @@ TEST_F(Wired, LineNumbersSwitchInEveryTabAndGrowWithTheText) {
   EXPECT_EQ(a->linenumber_width(), 0);
   EXPECT_EQ(b->linenumber_width(), 0);
   cb_Neu(nullptr, nullptr);
-  EXPECT_EQ(ae->linenumber_width(), 0) << "a new tab follows the setting";
-  EXPECT_FALSE(LoadLineNumbers()) << "the choice is kept";
+  EXPECT_EQ(Active()->linenumber_width(), 0) << "a new tab follows the setting";
+  EXPECT_FALSE(Ws().session().store().LoadLineNumbers()) << "the choice is kept";
 
   Pick("&Einstellungen/Zeilennummern");  // ticks again
-  for (MyEdi* e : {a, b, ae}) EXPECT_GT(e->linenumber_width(), 0);
-  EXPECT_TRUE(LoadLineNumbers());
+  for (MyEdi* e : {a, b, Active()}) EXPECT_GT(e->linenumber_width(), 0);
+  EXPECT_TRUE(Ws().session().store().LoadLineNumbers());
 
   // Typing past line 9999 widens the column of the short document too.
   const int narrow = a->linenumber_width();
@@ -151,7 +153,7 @@ TEST_F(Wired, CtrlHReplacesAllAsOneUndoStepAndF3FindsNext) {
   EXPECT_EQ(Text(), "mov a,r7\nMOV R7,a\nnop\nmov r7,a\n") << "one undo takes all back";
 
   // F3 repeats the last search without asking, from the cursor on.
-  strcpy(suchtext, "MOV");
+  Ws().search().text = "MOV";
   e->insert_position(0);
   PressShortcut(FL_F + 3);
   int s = 0, t = 0;
@@ -207,7 +209,7 @@ TEST_F(Wired, ListsOfTheFunktionenMenu) {
 
 TEST_F(Wired, RecentFilesNewestFirstLiteralKeptAndPruned) {
   FakeDialogs dialogs;
-  EXPECT_FALSE(mmenu->find_item("&Datei/&Letzte Dateien...")->active()) << "greyed while empty";
+  EXPECT_FALSE(Menu()->find_item("&Datei/&Letzte Dateien...")->active()) << "greyed while empty";
   const std::string a = tmp / "a.asm", odd = tmp / "R&D @x.c", gone = tmp / "gone.asm";
   for (const std::string& p : {a, odd, gone}) WriteFile(p, "nop\n");
   ASSERT_TRUE(OpenTab(a));
@@ -217,71 +219,71 @@ TEST_F(Wired, RecentFilesNewestFirstLiteralKeptAndPruned) {
 
   std::string oddLabel = tmp.path() + "/R&&D @@x.c";
   EXPECT_EQ(RecentLabels(), (std::vector<std::string>{gone, oddLabel, a}));
-  EXPECT_EQ(LoadRecentFiles(), (std::vector<std::string>{gone, odd, a})) << "kept at once";
+  EXPECT_EQ(Ws().session().store().LoadRecentFiles(), (std::vector<std::string>{gone, odd, a})) << "kept at once";
 
   // An open file: its tab is shown, no second one made; it moves to the front.
-  const int tabs = tbs->children();
+  const int tabs = Tabs()->children();
   PickRecent(2);
-  EXPECT_EQ(tbs->children(), tabs);
-  EXPECT_STREQ(ae->FPath, a.c_str());
+  EXPECT_EQ(Tabs()->children(), tabs);
+  EXPECT_STREQ(Active()->FPath, a.c_str());
   EXPECT_EQ(RecentLabels(), (std::vector<std::string>{a, gone, oddLabel}));
 
   // A closed file that vanished is reported and dropped; nothing opens.
   ASSERT_TRUE(OpenTab(tmp / "a.asm"));
-  for (int i = tbs->children() - 1; i >= 0; --i) {
-    MyEdi* e = static_cast<MyEdi*>(tbs->child(i));
-    if (std::string(e->FPath) == gone) CloseTab(e);
+  for (int i = Tabs()->children() - 1; i >= 0; --i) {
+    MyEdi* e = static_cast<MyEdi*>(Tabs()->child(i));
+    if (std::string(e->FPath) == gone) Ws().docs().Close(e);
   }
   unlink(gone.c_str());
-  const int before = tbs->children();
+  const int before = Tabs()->children();
   PickRecent(1);
-  EXPECT_EQ(tbs->children(), before);
+  EXPECT_EQ(Tabs()->children(), before);
   EXPECT_EQ(dialogs.Texts("message"),
             std::vector<std::string>{"Datei --" + gone + "-- gibt es nicht mehr und wird aus der Liste genommen."});
   EXPECT_EQ(RecentLabels(), (std::vector<std::string>{a, oddLabel}));
-  EXPECT_EQ(LoadRecentFiles(), (std::vector<std::string>{a, odd}));
+  EXPECT_EQ(Ws().session().store().LoadRecentFiles(), (std::vector<std::string>{a, odd}));
 
   // Saving under a new name puts that name first; a fresh start reads the list back.
   dialogs.files.push_back(tmp / "b.asm");
   cb_Speichern1(nullptr, nullptr);
-  EXPECT_EQ(LoadRecentFiles(), (std::vector<std::string>{tmp / "b.asm", a, odd}));
-  LoadRecentMenu();
+  EXPECT_EQ(Ws().session().store().LoadRecentFiles(), (std::vector<std::string>{tmp / "b.asm", a, odd}));
+  Ws().recent().Load();
   EXPECT_EQ(RecentLabels(), (std::vector<std::string>{tmp / "b.asm", a, oddLabel}));
 
   // A closed file that is still there opens again in a tab of its own.
-  for (int i = tbs->children() - 1; i >= 0 && tbs->children() > 1; --i) {
-    MyEdi* e = static_cast<MyEdi*>(tbs->child(i));
-    if (std::string(e->FPath) == odd) CloseTab(e);
+  for (int i = Tabs()->children() - 1; i >= 0 && Tabs()->children() > 1; --i) {
+    MyEdi* e = static_cast<MyEdi*>(Tabs()->child(i));
+    if (std::string(e->FPath) == odd) Ws().docs().Close(e);
   }
-  const int fewer = tbs->children();
+  const int fewer = Tabs()->children();
   PickRecent(2);  // odd
-  EXPECT_EQ(tbs->children(), fewer + 1);
-  EXPECT_STREQ(ae->FPath, odd.c_str());
+  EXPECT_EQ(Tabs()->children(), fewer + 1);
+  EXPECT_STREQ(Active()->FPath, odd.c_str());
 }
 
 TEST_F(Wired, WindowLineNumbersAndChooserFolderSurviveARestart) {
-  win_app->resize(40, 60, 900, 700);
+  Win()->resize(40, 60, 900, 700);
   Pick("&Einstellungen/Zeilennummern");  // off
   dlg_set_chooser_folder(tmp.path());
-  SaveSession();
+  Ws().session().Save();
 
-  win_app->resize(0, 0, 800, 600);
-  SetLineNumbersMark(true);
+  Win()->resize(0, 0, 800, 600);
+  Ws().session().SetLineNumbers(true);
   dlg_set_chooser_folder("");
-  LoadSession();
-  EXPECT_EQ(win_app->w(), 900);
-  EXPECT_EQ(win_app->h(), 700);
-  EXPECT_FALSE(LineNumbersOn());
+  Ws().session().Load();
+  EXPECT_EQ(Win()->w(), 900);
+  EXPECT_EQ(Win()->h(), 700);
+  EXPECT_FALSE(Ws().session().LineNumbers());
   EXPECT_EQ(dlg_chooser_folder(), tmp.path());
 }
 
 TEST(WiredWithoutSettings, TestsAndOtherCallersWriteNothing) {
   TempDir cfg{"qw-cfg"};
   TempDir tmp;
-  SetSettingsFolder(cfg.path());
   StartApp();
+  Ws().session().store().SetFolder(cfg.path());
   ASSERT_TRUE(OpenTab(tmp / "a.asm", "nop\n"));
-  SaveSession();
+  Ws().session().Save();
   EXPECT_FALSE(FileExists(cfg / "quarzwerk.prefs"));
-  SetSettingsFolder("");
+  Ws().session().store().SetFolder("");
 }

@@ -1,6 +1,6 @@
-// The message pane as a real widget in a bare window: lines and their styles, the
-// outcome and fault texts, places and their navigation, the bounded tail, and the pane
-// fed by the runner with a real broken compile.
+// The message pane as a real widget in a bare window, fed by a run's log as the tool job
+// feeds it: lines and their styles, the outcome and fault texts, places and their
+// navigation, the bounded tail, and a real broken compile through the runner.
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Text_Buffer.H>
@@ -20,6 +20,7 @@
 #include "services/toolrunner.h"
 #include "support/gui.h"
 #include "support/x11.h"
+#include "workspace/runlog.h"
 
 namespace {
 
@@ -32,8 +33,50 @@ class Pane : public ::testing::Test {
     pane = new MsgPane(0, 0, 700, 300);
     win->end();
     win->show();
-    pane->on_place = [this](const MsgPlace& p) { opened.push_back(Show(p)); };
+    // What the tool job does with a line the user selected.
+    pane->on_line = [this](size_t line, bool chosen) {
+      const int place = log.SelectLine(line, chosen);
+      if (place >= 0) opened.push_back(Show(log.Place(place)));
+    };
     Pump(0.1);
+  }
+
+  // The run's events, through the log into the pane, as the tool job passes them on.
+  void Add(const std::vector<RunLog::Line>& lines) {
+    for (const RunLog::Line& l : lines) pane->Add(l.text, l.kind);
+  }
+  void Begin(const std::string& title, const std::string& folder) {
+    log.Begin(folder);
+    pane->Begin(title);
+  }
+  void Step(const RunStep& s) { Add(log.Step(s)); }
+  void Line(RunStream stream, const std::string& text) { pane->Add(text, log.Add(stream, text)); }
+  void StepEnd(const RunResult& r) { Add(log.StepEnd(r)); }
+  void Finish(const RunResult& r) {
+    Add(log.Finish(r));
+    pane->Flush();
+    pane->SetRunning(false);
+  }
+  // F8 and Shift+F8 as the tool job goes them: the pane shows the place's line, the
+  // place opens. False without places.
+  bool GoTo(int place) {
+    if (place < 0) return false;
+    pane->ShowLine(log.PlaceLine(static_cast<size_t>(place)));
+    opened.push_back(Show(log.Place(static_cast<size_t>(place))));
+    return true;
+  }
+  bool NextPlace() { return GoTo(log.NextPlace()); }
+  bool PrevPlace() { return GoTo(log.PrevPlace()); }
+
+  // Connects a runner to the log and the pane the way the tool job does.
+  void Connect(ToolRunner& runner, bool& ended) {
+    runner.on_step = [this](size_t, const RunStep& s) { Step(s); };
+    runner.on_line = [this](RunStream st, const std::string& l) { Line(st, l); };
+    runner.on_step_end = [this](size_t, const RunResult& r) { StepEnd(r); };
+    runner.on_end = [this, &ended](const RunResult& r) {
+      Finish(r);
+      ended = true;
+    };
   }
 
   static std::string Show(const MsgPlace& p) {
@@ -78,6 +121,7 @@ class Pane : public ::testing::Test {
 
   std::unique_ptr<Fl_Window> win;
   MsgPane* pane = nullptr;
+  RunLog log;
   std::vector<std::string> opened;
 };
 
@@ -88,17 +132,6 @@ RunResult Exited(int code, double seconds) {
   r.seconds = seconds;
   r.silent = false;
   return r;
-}
-
-// Connects a runner to the pane the way the program does.
-void Connect(ToolRunner& runner, MsgPane* pane, bool& ended) {
-  runner.on_step = [pane](size_t, const RunStep& s) { pane->Step(s); };
-  runner.on_line = [pane](RunStream st, const std::string& l) { pane->Line(st, l); };
-  runner.on_step_end = [pane](size_t, const RunResult& r) { pane->StepEnd(r); };
-  runner.on_end = [pane, &ended](const RunResult& r) {
-    pane->Finish(r);
-    ended = true;
-  };
 }
 
 bool WaitFor(bool& flag, double seconds) {
@@ -114,18 +147,18 @@ bool WaitFor(bool& flag, double seconds) {
 }  // namespace
 
 TEST_F(Pane, LinesAndTheirStyles) {
-  pane->Begin("Make", "/p");
+  Begin("Make", "/p");
   RunStep step;
   step.line = "make -C '/p' FNM='x'";
   step.err_copy = {"/p/x y.err", false};
   step.out_copy = {"/p/x.log", true};
-  pane->Step(step);
-  pane->Line(RunStream::Out, "make: Entering directory '/p'");
-  pane->Line(RunStream::Err, "x.c:3: error 20: Undefined identifier 'y'");
-  pane->Line(RunStream::Err, "just standard error");
-  pane->Line(RunStream::Out, "../lib/u.c:7:2: warning: a warning on standard output");
-  pane->Line(RunStream::Out, "gr\xFC\xDF\x01" "e\tok \xC3\xA4");  // Latin-1 bytes, a control character
-  pane->Finish(Exited(2, 0.46));
+  Step(step);
+  Line(RunStream::Out, "make: Entering directory '/p'");
+  Line(RunStream::Err, "x.c:3: error 20: Undefined identifier 'y'");
+  Line(RunStream::Err, "just standard error");
+  Line(RunStream::Out, "../lib/u.c:7:2: warning: a warning on standard output");
+  Line(RunStream::Out, "gr\xFC\xDF\x01" "e\tok \xC3\xA4");  // Latin-1 bytes, a control character
+  Finish(Exited(2, 0.46));
   EXPECT_EQ(Lines(), (std::vector<std::string>{
                          "$ make -C '/p' FNM='x' 1>> '/p/x.log' 2> '/p/x y.err'",
                          "make: Entering directory '/p'",
@@ -136,18 +169,18 @@ TEST_F(Pane, LinesAndTheirStyles) {
                          "Fehler (Status 2) nach 0,5 s",
                      }));
   EXPECT_EQ(LineStyles(), "EADBCAG");
-  ASSERT_EQ(pane->PlaceCount(), 2u);
-  EXPECT_EQ(Show(pane->Place(0)), "/p/x.c:3:0");
-  EXPECT_EQ(pane->Place(0).kind, MsgKind::Error);
-  EXPECT_EQ(Show(pane->Place(1)), "/lib/u.c:7:2");
-  EXPECT_EQ(pane->Place(1).kind, MsgKind::Warning);
+  ASSERT_EQ(log.PlaceCount(), 2u);
+  EXPECT_EQ(Show(log.Place(0)), "/p/x.c:3:0");
+  EXPECT_EQ(log.Place(0).kind, MsgKind::Error);
+  EXPECT_EQ(Show(log.Place(1)), "/lib/u.c:7:2");
+  EXPECT_EQ(log.Place(1).kind, MsgKind::Warning);
   EXPECT_EQ(pane->Dropped(), 0u);
 
   // A new run starts empty.
-  pane->Begin("Shell", "/q");
+  Begin("Shell", "/q");
   EXPECT_TRUE(Lines().empty());
-  EXPECT_EQ(pane->PlaceCount(), 0u);
-  EXPECT_FALSE(pane->NextPlace());
+  EXPECT_EQ(log.PlaceCount(), 0u);
+  EXPECT_FALSE(NextPlace());
 }
 
 TEST_F(Pane, OutcomeAndFaultsInWords) {
@@ -212,11 +245,11 @@ TEST_F(Pane, OutcomeAndFaultsInWords) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    pane->Begin("", "/p");
+    Begin("", "/p");
     pane->SetRunning(true);
     EXPECT_TRUE(pane->StopButton()->active());
-    pane->StepEnd(c.r);
-    pane->Finish(c.r);
+    StepEnd(c.r);
+    Finish(c.r);
     EXPECT_EQ(Lines(), c.lines);
     EXPECT_EQ(LineStyles(), c.styles);
     EXPECT_FALSE(pane->StopButton()->active());
@@ -226,26 +259,26 @@ TEST_F(Pane, OutcomeAndFaultsInWords) {
 // F8 and Shift+F8: next and previous place from the selected line, with wrap-around;
 // a click (ActivateLine) on a place opens it, on another line only selects it.
 TEST_F(Pane, PlaceNavigation) {
-  pane->Begin("", "/p");
-  pane->Line(RunStream::Out, "line 0");
-  pane->Line(RunStream::Err, "a.c:1: error 1: first");     // display line 1
-  pane->Line(RunStream::Out, "line 2");
-  pane->Line(RunStream::Out, "line 3");
-  pane->Line(RunStream::Err, "b.c:2: warning 2: second");  // 4
-  pane->Line(RunStream::Err, "c.c:3: error 3: third");     // 5
-  pane->Line(RunStream::Out, "line 6");
+  Begin("", "/p");
+  Line(RunStream::Out, "line 0");
+  Line(RunStream::Err, "a.c:1: error 1: first");     // display line 1
+  Line(RunStream::Out, "line 2");
+  Line(RunStream::Out, "line 3");
+  Line(RunStream::Err, "b.c:2: warning 2: second");  // 4
+  Line(RunStream::Err, "c.c:3: error 3: third");     // 5
+  Line(RunStream::Out, "line 6");
 
-  ASSERT_TRUE(pane->NextPlace());
+  ASSERT_TRUE(NextPlace());
   EXPECT_EQ(Selected(), "a.c:1: error 1: first\n");
-  ASSERT_TRUE(pane->NextPlace());
-  ASSERT_TRUE(pane->NextPlace());
-  ASSERT_TRUE(pane->NextPlace());  // wraps to the first
+  ASSERT_TRUE(NextPlace());
+  ASSERT_TRUE(NextPlace());
+  ASSERT_TRUE(NextPlace());  // wraps to the first
   EXPECT_EQ(opened, (std::vector<std::string>{"/p/a.c:1:0", "/p/b.c:2:0", "/p/c.c:3:0", "/p/a.c:1:0"}));
-  EXPECT_EQ(pane->CurrentPlace(), 0);
+  EXPECT_EQ(log.CurrentPlace(), 0);
   opened.clear();
-  ASSERT_TRUE(pane->PrevPlace());  // wraps to the last
+  ASSERT_TRUE(PrevPlace());  // wraps to the last
   EXPECT_EQ(Selected(), "c.c:3: error 3: third\n");
-  ASSERT_TRUE(pane->PrevPlace());
+  ASSERT_TRUE(PrevPlace());
   EXPECT_EQ(opened, (std::vector<std::string>{"/p/c.c:3:0", "/p/b.c:2:0"}));
 
   // From a line between places.
@@ -253,18 +286,18 @@ TEST_F(Pane, PlaceNavigation) {
   pane->ActivateLine(3);
   EXPECT_TRUE(opened.empty());
   EXPECT_EQ(Selected(), "line 3\n");
-  ASSERT_TRUE(pane->NextPlace());
+  ASSERT_TRUE(NextPlace());
   pane->ActivateLine(3);
-  ASSERT_TRUE(pane->PrevPlace());
+  ASSERT_TRUE(PrevPlace());
   pane->ActivateLine(6);
-  ASSERT_TRUE(pane->NextPlace());  // none after: wraps to the first
+  ASSERT_TRUE(NextPlace());  // none after: wraps to the first
   EXPECT_EQ(opened, (std::vector<std::string>{"/p/b.c:2:0", "/p/a.c:1:0", "/p/a.c:1:0"}));
 
   opened.clear();
   pane->ActivateLine(5);
   pane->ActivateLine(99);  // past the end: nothing
   EXPECT_EQ(opened, (std::vector<std::string>{"/p/c.c:3:0"}));
-  EXPECT_EQ(pane->CurrentPlace(), 2);
+  EXPECT_EQ(log.CurrentPlace(), 2);
 }
 
 // At most kMaxLines lines stay; the first line then says how many went. Places from
@@ -274,15 +307,15 @@ TEST_F(Pane, KeepsABoundedTail) {
   for (bool flood : {false, true}) {
     SCOPED_TRACE(flood ? "one flood between two display updates" : "display updated in between");
     opened.clear();
-    pane->Begin("", "/p");
+    Begin("", "/p");
     for (size_t i = 1; i <= total; ++i) {
       if (i == 5 || i == total - 5)
-        pane->Line(RunStream::Err, "x.c:" + std::to_string(i) + ": error 1: e");
+        Line(RunStream::Err, "x.c:" + std::to_string(i) + ": error 1: e");
       else
-        pane->Line(RunStream::Out, "line " + std::to_string(i));
+        Line(RunStream::Out, "line " + std::to_string(i));
       if (!flood && i % 3000 == 0) pane->Flush();
     }
-    pane->Finish(Exited(0, 1.0));
+    Finish(Exited(0, 1.0));
     const std::vector<std::string> lines = Lines();
     ASSERT_EQ(lines.size(), MsgPane::kMaxLines + 1);
     const size_t dropped = total + 1 - MsgPane::kMaxLines;  // the outcome line counts too
@@ -295,9 +328,9 @@ TEST_F(Pane, KeepsABoundedTail) {
     EXPECT_EQ(styles[0], MsgPane::ST_NOTE);
     EXPECT_EQ(styles.size(), lines.size());
 
-    ASSERT_EQ(pane->PlaceCount(), 2u);
-    ASSERT_TRUE(pane->NextPlace());  // its line is gone; the place still opens
-    ASSERT_TRUE(pane->NextPlace());
+    ASSERT_EQ(log.PlaceCount(), 2u);
+    ASSERT_TRUE(NextPlace());  // its line is gone; the place still opens
+    ASSERT_TRUE(NextPlace());
     EXPECT_EQ(Selected(), "x.c:" + std::to_string(total - 5) + ": error 1: e\n");
     pane->ActivateLine(0);  // the note line is no place
     EXPECT_EQ(opened, (std::vector<std::string>{"/p/x.c:5:0", "/p/x.c:24995:0"}));
@@ -325,8 +358,8 @@ TEST_F(Pane, ShowsARealCompile) {
 
   ToolRunner runner;
   bool ended = false;
-  Connect(runner, pane, ended);
-  pane->Begin("Uebersetzen", dir);
+  Connect(runner, ended);
+  Begin("Uebersetzen", dir);
   pane->SetRunning(true);
   ASSERT_TRUE(runner.Start(steps));
   ASSERT_TRUE(WaitFor(ended, 60));
@@ -342,9 +375,9 @@ TEST_F(Pane, ShowsARealCompile) {
   EXPECT_EQ(underlined, (std::vector<std::string>{
                             src + ":3: syntax error: token -> ';' ; column 11",
                             src + ":4: error 1: Syntax error, declaration ignored at 'P1'"}));
-  ASSERT_EQ(pane->PlaceCount(), 2u);
-  EXPECT_EQ(Show(pane->Place(0)), src + ":3:11");
-  EXPECT_EQ(Show(pane->Place(1)), src + ":4:0");
+  ASSERT_EQ(log.PlaceCount(), 2u);
+  EXPECT_EQ(Show(log.Place(0)), src + ":3:11");
+  EXPECT_EQ(Show(log.Place(1)), src + ":4:0");
   // packihx finds no image: its complaint, then the outcome of the first failing step.
   EXPECT_NE(std::find(lines.begin(), lines.end(), "$ " + steps[1].line + " 2>> '" + base + ".log'"),
             lines.end());
@@ -356,7 +389,7 @@ TEST_F(Pane, ShowsARealCompile) {
   EXPECT_NE(ReadFile(base + ".log").find("sdcc: Calling preprocessor..."), std::string::npos);
   EXPECT_NE(ReadFile(base + ".log").find("packihx"), std::string::npos);
 
-  ASSERT_TRUE(pane->NextPlace());
+  ASSERT_TRUE(NextPlace());
   EXPECT_EQ(opened, std::vector<std::string>{src + ":3:11"});
 }
 
@@ -378,8 +411,8 @@ TEST_F(Pane, RealFaults) {
     SCOPED_TRACE(c.what);
     ToolRunner runner;
     bool ended = false;
-    Connect(runner, pane, ended);
-    pane->Begin("", "");
+    Connect(runner, ended);
+    Begin("", "");
     ASSERT_TRUE(runner.Start(c.step));
     ASSERT_TRUE(WaitFor(ended, 10));
     std::vector<std::string> lines = Lines();
@@ -393,8 +426,8 @@ TEST_F(Pane, RealFaults) {
 TEST_F(Pane, ShowsLinesLive) {
   ToolRunner runner;
   bool ended = false;
-  Connect(runner, pane, ended);
-  pane->Begin("", "");
+  Connect(runner, ended);
+  Begin("", "");
   RunStep s;
   s.line = "echo first; sleep 5; echo second";
   ASSERT_TRUE(runner.Start(s));

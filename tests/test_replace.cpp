@@ -8,7 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/app.h"
+#include "app/mainwindow.h"
+#include "workspace/workspace.h"
 #include "editor/replace_dialog.h"
 #include "editor/MyEdi.h"
 #include "editor/replace.h"
@@ -118,7 +119,7 @@ class Replace : public ::testing::Test {
   }
   std::string Selection() {
     int s = 0, en = 0;
-    if (!txtbuf->selection_position(&s, &en)) return "none";
+    if (!ActiveText()->selection_position(&s, &en)) return "none";
     return std::to_string(s) + "-" + std::to_string(en);
   }
   // Answers the next replace dialog with `action`, after typing the texts given.
@@ -148,7 +149,7 @@ TEST_F(Replace, OneAtATimeFromTheCursor) {
   EXPECT_EQ(Text(), "Loop: djnz r7,wait\n\tsjmp LOOP\n");
   EXPECT_EQ(Selection(), "25-29");  // the next match is selected, as the search does
   EXPECT_EQ(e->insert_position(), 29);
-  EXPECT_STREQ(foZeile->value(), "2");
+  EXPECT_STREQ(Win()->line_field()->value(), "2");
   ReplaceOneIn(e, "loop", "wait");  // the selected match is the one replaced
   EXPECT_EQ(Text(), "Loop: djnz r7,wait\n\tsjmp wait\n");
   EXPECT_EQ(Selection(), "none");
@@ -158,12 +159,12 @@ TEST_F(Replace, OneAtATimeFromTheCursor) {
   EXPECT_EQ(Text(), "Loop: djnz r7,wait\n\tsjmp wait\n");
   // Each replacement is an undo step of its own.
   int cursor = 0;
-  ASSERT_TRUE(txtbuf->undo(&cursor));
+  ASSERT_TRUE(ActiveText()->undo(&cursor));
   EXPECT_EQ(Text(), "Loop: djnz r7,wait\n\tsjmp LOOP\n");
 }
 
 TEST_F(Replace, SelectionThatIsNoMatchDoesNotMoveTheStart) {
-  txtbuf->select(0, 10);  // "Loop: djnz" selected, cursor at its end
+  ActiveText()->select(0, 10);  // "Loop: djnz" selected, cursor at its end
   e->insert_position(10);
   ReplaceOneIn(e, "loop", "x");
   EXPECT_EQ(Text(), "Loop: djnz r7,x\n\tsjmp LOOP\n");
@@ -176,7 +177,7 @@ TEST_F(Replace, AllReportsTheCountAndIsOneUndo) {
   EXPECT_EQ(dialogs.Texts("message"), std::vector<std::string>{"3 Stellen ersetzt"});
   EXPECT_TRUE(e->GetFlag(EF_MODIFIED));
   int cursor = 0;
-  ASSERT_TRUE(txtbuf->undo(&cursor));
+  ASSERT_TRUE(ActiveText()->undo(&cursor));
   EXPECT_EQ(Text(), before);
   ReplaceAllIn(e, "sjmp", "ljmp");
   EXPECT_EQ(dialogs.Texts("message").back(), "1 Stelle ersetzt");
@@ -185,31 +186,31 @@ TEST_F(Replace, AllReportsTheCountAndIsOneUndo) {
 }
 
 TEST_F(Replace, DialogOffersTheLastTextsAndKeepsThem) {
-  strcpy(suchtext, "djnz");
+  Ws().search().text = "djnz";
   Answer(REPLACE_ALL, "loop", "top");
-  AskReplace(e);
+  AskReplace(e, Ws().search());
   EXPECT_EQ(Text(), "top: djnz r7,top\n\tsjmp top\n");
-  EXPECT_STREQ(suchtext, "loop");  // shared with "&Suchen..." and F3
+  EXPECT_EQ(Ws().search().text, "loop");  // shared with "&Suchen..." and F3
   EXPECT_EQ(dialogs.Texts("message"), std::vector<std::string>{"3 Stellen ersetzt"});
 
   Answer(REPLACE_CANCEL, "sjmp", "ljmp");  // cancelled: nothing changes
-  AskReplace(e);
+  AskReplace(e, Ws().search());
   EXPECT_EQ(Text(), "top: djnz r7,top\n\tsjmp top\n");
-  EXPECT_STREQ(suchtext, "loop");
+  EXPECT_EQ(Ws().search().text, "loop");
 
   e->insert_position(0);
   Answer(REPLACE_ONE, "TOP", "T");
-  AskReplace(e);
+  AskReplace(e, Ws().search());
   EXPECT_EQ(Text(), "T: djnz r7,top\n\tsjmp top\n");
   EXPECT_EQ(Selection(), "11-14");
   EXPECT_EQ(offered, (std::vector<std::string>{"djnz|", "loop|top", "loop|top"}));
 }
 
 TEST_F(Replace, EmptySearchTextAsksAgain) {
-  suchtext[0] = 0;
+  Ws().search().text.clear();
   Answer(REPLACE_ALL, "", "x");
   Answer(REPLACE_ALL, "sjmp", "ajmp");
-  AskReplace(e);
+  AskReplace(e, Ws().search());
   EXPECT_EQ(Text(), "Loop: djnz r7,loop\n\tajmp LOOP\n");
   EXPECT_EQ(offered.size(), 2u);
 }

@@ -3,8 +3,9 @@
 
 #include <string>
 
-#include "app/app.h"
-#include "commands/commands.h"
+#include "app/mainwindow.h"
+#include "workspace/workspace.h"
+#include "commands/search_commands.h"
 #include "editor/MyEdi.h"
 #include "editor/search.h"
 #include "support/fake_dialogs.h"
@@ -24,7 +25,7 @@ class Search : public ::testing::Test {
   }
   std::string Selection() {
     int s = 0, e = 0;
-    if (!txtbuf->selection_position(&s, &e)) return "none";
+    if (!ActiveText()->selection_position(&s, &e)) return "none";
     return std::to_string(s) + "-" + std::to_string(e);
   }
   TempDir tmp;
@@ -60,7 +61,7 @@ TEST_F(Search, StartsAtCursorAndNeverWraps) {
   Find("mov");
   EXPECT_EQ(Selection(), "8-11");
   e->insert_position(9);
-  txtbuf->unselect();
+  ActiveText()->unselect();
   Find("mov");
   EXPECT_EQ(dialogs.Texts("alert"), std::vector<std::string>{"Text 'mov' nicht gefunden!"});
   EXPECT_EQ(Selection(), "none");
@@ -71,7 +72,7 @@ TEST_F(Search, CancelKeepsTextWhichAllTabsShare) {
   Doc("a.asm", "nop\n");
   Find("nop");
   Find(nullptr);  // cancelled
-  EXPECT_STREQ(suchtext, "nop");
+  EXPECT_EQ(Ws().search().text, "nop");
   Doc("b.asm", "xx nop\n");
   Find("nop");
   EXPECT_EQ(dialogs.shown.back().kind, "input");
@@ -85,11 +86,11 @@ TEST_F(Search, EmptyTextAsksAgainUntilCancelled) {
   cb_such(nullptr, nullptr);
   EXPECT_EQ(dialogs.Texts("input").size(), 3u);
   EXPECT_TRUE(dialogs.Texts("alert").empty());
-  EXPECT_STREQ(suchtext, "");
+  EXPECT_EQ(Ws().search().text, "");
 }
 
 TEST_F(Search, WithoutDocumentNothingIsSearched) {
   Find("nop");
   EXPECT_TRUE(dialogs.Texts("alert").empty());
-  EXPECT_STREQ(suchtext, "nop");
+  EXPECT_EQ(Ws().search().text, "nop");
 }

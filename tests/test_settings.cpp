@@ -112,45 +112,45 @@ namespace {
 
 class Settings : public ::testing::Test {
  protected:
-  void SetUp() override { SetSettingsFolder(tmp.path()); }
-  void TearDown() override { SetSettingsFolder(""); }
+  void SetUp() override { store.SetFolder(tmp.path()); }
   TempDir tmp{"qw-settings"};
+  SettingsStore store;
 };
 
 }  // namespace
 
 TEST_F(Settings, DefaultsWhenNothingIsKept) {
-  EXPECT_TRUE(LoadRecentFiles().empty());
+  EXPECT_TRUE(store.LoadRecentFiles().empty());
   WindowGeometry g;
-  EXPECT_FALSE(LoadWindowGeometry(&g));
-  EXPECT_TRUE(LoadLineNumbers());
-  EXPECT_EQ(LoadChooserFolder(), "");
+  EXPECT_FALSE(store.LoadWindowGeometry(&g));
+  EXPECT_TRUE(store.LoadLineNumbers());
+  EXPECT_EQ(store.LoadChooserFolder(), "");
 }
 
 TEST_F(Settings, EverythingRoundTripsThroughTheFile) {
   Paths files = {"/home/me/projekt/main.c", "/tmp/ä ö/with space.asm",
                  "/odd/back\\slash/new\nline=eq\"q\".asm", "/x/#hash;semi[1].h"};
-  ASSERT_TRUE(SaveRecentFiles(files));
-  ASSERT_TRUE(SaveWindowGeometry({12, 34, 900, 700}));
-  ASSERT_TRUE(SaveLineNumbers(false));
-  ASSERT_TRUE(SaveChooserFolder("/home/me/projekt"));
+  ASSERT_TRUE(store.SaveRecentFiles(files));
+  ASSERT_TRUE(store.SaveWindowGeometry({12, 34, 900, 700}));
+  ASSERT_TRUE(store.SaveLineNumbers(false));
+  ASSERT_TRUE(store.SaveChooserFolder("/home/me/projekt"));
   ASSERT_TRUE(FileExists(tmp / "quarzwerk.prefs"));
 
-  EXPECT_EQ(LoadRecentFiles(), files);
+  EXPECT_EQ(store.LoadRecentFiles(), files);
   WindowGeometry g;
-  ASSERT_TRUE(LoadWindowGeometry(&g));
+  ASSERT_TRUE(store.LoadWindowGeometry(&g));
   EXPECT_EQ(g.x, 12);
   EXPECT_EQ(g.y, 34);
   EXPECT_EQ(g.w, 900);
   EXPECT_EQ(g.h, 700);
-  EXPECT_FALSE(LoadLineNumbers());
-  EXPECT_EQ(LoadChooserFolder(), "/home/me/projekt");
+  EXPECT_FALSE(store.LoadLineNumbers());
+  EXPECT_EQ(store.LoadChooserFolder(), "/home/me/projekt");
 
   // A shorter list replaces the longer one completely.
-  ASSERT_TRUE(SaveRecentFiles({"/only"}));
-  EXPECT_EQ(LoadRecentFiles(), Paths{"/only"});
-  ASSERT_TRUE(SaveLineNumbers(true));
-  EXPECT_TRUE(LoadLineNumbers());
+  ASSERT_TRUE(store.SaveRecentFiles({"/only"}));
+  EXPECT_EQ(store.LoadRecentFiles(), Paths{"/only"});
+  ASSERT_TRUE(store.SaveLineNumbers(true));
+  EXPECT_TRUE(store.LoadLineNumbers());
 }
 
 TEST_F(Settings, NonsenseInTheFileIsIgnored) {
@@ -158,27 +158,27 @@ TEST_F(Settings, NonsenseInTheFileIsIgnored) {
             "; FLTK preferences file format 1.0\n[.]\nnonsense line\n"
             "[./recent]\nfile0:/a\nfile1:/a\nfile2:\nfile3:/b\nfile10:/too/far\n"
             "[./window]\nx:1\ny:2\nw:0\nh:300\n");
-  EXPECT_EQ(LoadRecentFiles(), (Paths{"/a", "/b"}));
+  EXPECT_EQ(store.LoadRecentFiles(), (Paths{"/a", "/b"}));
   WindowGeometry g;
-  EXPECT_FALSE(LoadWindowGeometry(&g));
+  EXPECT_FALSE(store.LoadWindowGeometry(&g));
 }
 
 TEST_F(Settings, UnwritableFolderFailsQuietly) {
   // A plain file where the folder should be: no one can write below it.
   WriteFile(tmp / "plain", "x");
-  SetSettingsFolder(tmp / "plain");
-  EXPECT_FALSE(SaveRecentFiles({"/a"}));
-  EXPECT_FALSE(SaveLineNumbers(false));
-  EXPECT_TRUE(LoadRecentFiles().empty());
+  store.SetFolder(tmp / "plain");
+  EXPECT_FALSE(store.SaveRecentFiles({"/a"}));
+  EXPECT_FALSE(store.SaveLineNumbers(false));
+  EXPECT_TRUE(store.LoadRecentFiles().empty());
 }
 
 TEST_F(Settings, UserFolderFollowsXdgConfigHome) {
   // Without a folder of its own the file goes to the user's configuration folder; here
   // that is pointed at a temporary one.
-  SetSettingsFolder("");
+  store.SetFolder("");
   std::string config = tmp / "config";
   setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-  ASSERT_TRUE(SaveChooserFolder("/src"));
+  ASSERT_TRUE(store.SaveChooserFolder("/src"));
   EXPECT_TRUE(FileExists(config + "/quarzwerk/quarzwerk.prefs"));
-  EXPECT_EQ(LoadChooserFolder(), "/src");
+  EXPECT_EQ(store.LoadChooserFolder(), "/src");
 }

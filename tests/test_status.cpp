@@ -8,8 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
-#include "commands/commands.h"
+#include "app/mainwindow.h"
+#include "workspace/workspace.h"
+#include "commands/bookmark_commands.h"
+#include "commands/edit_commands.h"
+#include "commands/file_commands.h"
+#include "commands/search_commands.h"
 #include "editor/MyEdi.h"
 #include "support/fake_dialogs.h"
 #include "support/gui.h"
@@ -35,7 +39,7 @@ class Status : public ::testing::Test {
   MyEdi* Open(const char* name) {
     dialogs.files.push_back(tmp / name);
     cb_Oeffnen(nullptr, nullptr);
-    return ae;
+    return Active();
   }
   // The cursor placed as a click would place it, the fields updated as after a click.
   void Place(MyEdi* e, int pos) {
@@ -82,12 +86,12 @@ TEST_F(Status, FieldsFollowTheCursorAfterEveryCommand) {
        [&] { cb_Schl(nullptr, nullptr); }, "12003", "3"},
       {"tab switch",
        [&] { big = Open("big.asm"); Place(big, Pos(10500, 5)); Open("small.c"); },
-       [&] { tbs->value(big); cb_tbs(tbs, nullptr); }, "10500", "6"},
+       [&] { Tabs()->value(big); cb_tbs(Tabs(), nullptr); }, "10500", "6"},
       {"undo of lines typed at the top",
        [&] {
          big = Open("big.asm");
          Place(big, 0);
-         txtbuf->insert(0, "a\nb\n");
+         ActiveText()->insert(0, "a\nb\n");
          Place(big, Pos(12001, 0) + 4);
        },
        [&] { cb_Rueckg(nullptr, nullptr); }, "12001", "1"},
@@ -95,7 +99,7 @@ TEST_F(Status, FieldsFollowTheCursorAfterEveryCommand) {
        [&] {
          big = Open("big.asm");
          Place(big, 0);
-         txtbuf->insert(0, "a\nb\n");
+         ActiveText()->insert(0, "a\nb\n");
          Place(big, Pos(12001, 0) + 4);
          cb_Rueckg(nullptr, nullptr);
        },
@@ -123,16 +127,16 @@ TEST_F(Status, FieldsFollowTheCursorAfterEveryCommand) {
       {"cut of many lines",
        [&] {
          big = Open("big.asm");
-         txtbuf->select(Pos(3, 0), Pos(12001, 0));
+         ActiveText()->select(Pos(3, 0), Pos(12001, 0));
          Place(big, Pos(12001, 0));
        },
        [&] { cb_Auss(nullptr, nullptr); }, "3", "1"},
       {"paste of three lines",
        [&] {
          big = Open("big.asm");
-         txtbuf->select(Pos(1, 0), Pos(3, 1));
+         ActiveText()->select(Pos(1, 0), Pos(3, 1));
          cb_Kopieren(nullptr, nullptr);
-         txtbuf->unselect();
+         ActiveText()->unselect();
          Place(big, Pos(12001, 0));
        },
        [&] { cb_Einf(nullptr, nullptr); }, "12003", "2"},
@@ -141,19 +145,19 @@ TEST_F(Status, FieldsFollowTheCursorAfterEveryCommand) {
     SCOPED_TRACE(c.what);
     c.prepare();
     Pump();
-    foZeile->value("alt");
-    foSpalte->value("alt");
+    Win()->line_field()->value("alt");
+    Win()->column_field()->value("alt");
     c.run();
-    EXPECT_STREQ(foZeile->value(), c.line);
-    EXPECT_STREQ(foSpalte->value(), c.col);
-    EXPECT_TRUE(Fits(foZeile, foZeile->value())) << foZeile->value();
+    EXPECT_STREQ(Win()->line_field()->value(), c.line);
+    EXPECT_STREQ(Win()->column_field()->value(), c.col);
+    EXPECT_TRUE(Fits(Win()->line_field(), Win()->line_field()->value())) << Win()->line_field()->value();
   }
 }
 
 TEST_F(Status, FieldsHoldTheLargestNumbers) {
   // Positions are int: no line or column has more than ten digits.
-  EXPECT_TRUE(Fits(foZeile, "2147483647"));
-  EXPECT_TRUE(Fits(foSpalte, "2147483647"));
+  EXPECT_TRUE(Fits(Win()->line_field(), "2147483647"));
+  EXPECT_TRUE(Fits(Win()->column_field(), "2147483647"));
 }
 
 TEST_F(Status, WrappedDocumentCountsLinesNotRows) {
@@ -180,7 +184,7 @@ TEST_F(Status, WrappedDocumentCountsLinesNotRows) {
     SCOPED_TRACE(c.what);
     Place(e, c.pos);
     Pump();
-    EXPECT_STREQ(foZeile->value(), c.line);
-    EXPECT_STREQ(foSpalte->value(), c.col);
+    EXPECT_STREQ(Win()->line_field()->value(), c.line);
+    EXPECT_STREQ(Win()->column_field()->value(), c.col);
   }
 }

@@ -18,8 +18,12 @@
 #include <vector>
 
 #include "app/EdiTbar.h"
-#include "app/app.h"
-#include "commands/commands.h"
+#include "app/mainwindow.h"
+#include "workspace/workspace.h"
+#include "commands/edit_commands.h"
+#include "commands/file_commands.h"
+#include "commands/search_commands.h"
+#include "commands/tool_commands.h"
 #include "support/gui.h"
 
 namespace {
@@ -126,19 +130,19 @@ unsigned Rgb(const std::string& c) { return static_cast<unsigned>(std::stoul(c.s
 
 std::string IconPath(const char* name) { return std::string(QW_SOURCE_DIR "/icons/") + name + ".xpm"; }
 
-Fl_Button* ButtonAt(int i) { return dynamic_cast<Fl_Button*>(etb->child(i)); }
+Fl_Button* ButtonAt(int i) { return dynamic_cast<Fl_Button*>(Win()->toolbar()->child(i)); }
 
 }  // namespace
 
 TEST(Toolbar, BarIsAVerticalPackWithSpacingOne) {
   StartApp();
-  ASSERT_NE(etb, nullptr);
-  EXPECT_EQ(etb->type(), Fl_Pack::VERTICAL);
-  EXPECT_EQ(etb->spacing(), 1);
-  EXPECT_EQ(etb->box(), FL_NO_BOX);
-  EXPECT_EQ(etb->label(), nullptr);
-  EXPECT_EQ(etb->children(), TOOLBAR_BUTTONS);
-  EXPECT_EQ(etb->parent()->children(), 1) << "the frame holds only the bar";
+  ASSERT_NE(Win()->toolbar(), nullptr);
+  EXPECT_EQ(Win()->toolbar()->type(), Fl_Pack::VERTICAL);
+  EXPECT_EQ(Win()->toolbar()->spacing(), 1);
+  EXPECT_EQ(Win()->toolbar()->box(), FL_NO_BOX);
+  EXPECT_EQ(Win()->toolbar()->label(), nullptr);
+  EXPECT_EQ(Win()->toolbar()->children(), TOOLBAR_BUTTONS);
+  EXPECT_EQ(Win()->toolbar()->parent()->children(), 1) << "the frame holds only the bar";
 
   // Construction leaves the enclosing group current, so a second bar stays empty.
   Fl_Group outer(0, 0, 40, 600);
@@ -153,7 +157,7 @@ TEST(Toolbar, BarIsAVerticalPackWithSpacingOne) {
 
 TEST(Toolbar, ButtonsInOrderWithTooltipsHandlersAndNoFocus) {
   StartApp();
-  ASSERT_EQ(etb->children(), kCount);
+  ASSERT_EQ(Win()->toolbar()->children(), kCount);
   for (int i = 0; i < kCount; ++i) {
     const ButtonCase& c = kButtons[i];
     SCOPED_TRACE(testing::Message() << "button " << i + 1 << " (" << c.image << ")");
@@ -175,24 +179,24 @@ TEST(Toolbar, ButtonsInOrderWithTooltipsHandlersAndNoFocus) {
 TEST(Toolbar, ButtonsAreStackedAfterShow) {
   StartApp();
   Pump(0.2);
-  ASSERT_TRUE(win_app->shown());
-  ASSERT_EQ(etb->children(), kCount);
+  ASSERT_TRUE(Win()->shown());
+  ASSERT_EQ(Win()->toolbar()->children(), kCount);
   for (int i = 0; i < kCount; ++i) {
     SCOPED_TRACE(testing::Message() << "button " << i + 1 << " (" << kButtons[i].image << ")");
-    Fl_Widget* b = etb->child(i);
+    Fl_Widget* b = Win()->toolbar()->child(i);
     EXPECT_EQ(b->x(), 0);
     EXPECT_EQ(b->y(), 25 + i * 35);
     EXPECT_EQ(b->w(), 33);
     EXPECT_EQ(b->h(), 34);
   }
   // 15 x 34 + 14 x 1 pixels fit into the bar's 532.
-  Fl_Widget* last = etb->child(kCount - 1);
-  EXPECT_LE(last->y() + last->h(), etb->y() + etb->h());
+  Fl_Widget* last = Win()->toolbar()->child(kCount - 1);
+  EXPECT_LE(last->y() + last->h(), Win()->toolbar()->y() + Win()->toolbar()->h());
 }
 
 TEST(Toolbar, ImagesAreTheCompiledIconsInOrder) {
   StartApp();
-  ASSERT_EQ(etb->children(), kCount);
+  ASSERT_EQ(Win()->toolbar()->children(), kCount);
   std::set<const Fl_Image*> distinct;
   for (int i = 0; i < kCount; ++i) {
     const ButtonCase& c = kButtons[i];
@@ -218,8 +222,8 @@ TEST(Toolbar, ImagesAreTheCompiledIconsInOrder) {
 
 TEST(Toolbar, CreateToolbarImagesKeepsTheFixedOrder) {
   // Editor32 .. Shell32, the same order as the buttons.
-  Fl_Pixmap** images = CreateToolbarImages();
-  ASSERT_NE(images, nullptr);
+  const std::vector<Fl_Pixmap*> images = CreateToolbarImages();
+  ASSERT_EQ(images.size(), static_cast<size_t>(kCount));
   for (int i = 0; i < kCount; ++i) {
     SCOPED_TRACE(testing::Message() << "image " << i << " (" << kButtons[i].image << ")");
     ASSERT_NE(images[i], nullptr);
@@ -232,6 +236,7 @@ TEST(Toolbar, CreateToolbarImagesKeepsTheFixedOrder) {
     for (int k = 1 + x.ncolors; k < images[i]->count(); k += 7)
       EXPECT_STREQ(images[i]->data()[k], x.strings[k].c_str()) << "line " << k;
   }
+  for (Fl_Pixmap* image : images) delete image;
 }
 
 // The buttons draw the pixels of the XPM files: each button is drawn into an image
@@ -245,7 +250,7 @@ TEST(Toolbar, ImagesAreDrawnOnTheButtons) {
     SCOPED_TRACE(testing::Message() << "button " << i + 1 << " (" << c.image << ")");
     Xpm x = ParseXpm(IconPath(c.image));
     ASSERT_EQ(x.error, "");
-    Fl_Widget* b = etb->child(i);
+    Fl_Widget* b = Win()->toolbar()->child(i);
     const int W = b->w(), H = b->h();
     Fl_Image_Surface surf(W, H);
     Fl_Surface_Device::push_current(&surf);

@@ -23,12 +23,14 @@
 #include <functional>
 
 #include "app/EdiTbar.h"
-#include "app/app.h"
+#include "app/mainwindow.h"
+#include "workspace/workspace.h"
 #include "app/msgpane.h"
-#include "commands/tool_commands.h"
 #include "core/cmdline.h"
-#include "commands/commands.h"
-#include "commands/documents.h"
+#include "commands/debug_commands.h"
+#include "commands/edit_commands.h"
+#include "commands/file_commands.h"
+#include "commands/tool_commands.h"
 #include "editor/MyEdi.h"
 #include "support/fake_dialogs.h"
 #include "support/gui.h"
@@ -51,7 +53,7 @@ std::set<std::string> Listing(const std::string& dir) {
 // Calls a tool command and lets the event loop run until the tool has ended.
 void RunTool(void (*command)(Fl_Widget*, void*)) {
   command(nullptr, nullptr);
-  EXPECT_TRUE(PumpUntil([] { return !ToolRunning(); }, 120)) << "the tool did not end";
+  EXPECT_TRUE(PumpUntil([] { return !Ws().job().Running(); }, 120)) << "the tool did not end";
   Fl::flush();
 }
 
@@ -154,11 +156,11 @@ class Toolchain : public ::testing::Test {
       e = OpenTab(path);
     } else {
       cb_Neu(nullptr, nullptr);
-      e = ae;
+      e = Active();
       strncpy(e->FPath, path.c_str(), sizeof e->FPath - 1);
       e->FPath[sizeof e->FPath - 1] = 0;
       e->bUnnamed = false;
-      Activate(e);
+      Ws().docs().Activate(e);
     }
     strncpy(e->FName, base.c_str(), sizeof e->FName - 1);
     e->FName[sizeof e->FName - 1] = 0;
@@ -375,11 +377,11 @@ TEST_F(Toolchain, OtherDocumentsAreNotCompiled) {
       EXPECT_EQ(dialogs.shown[0].kind, "file");
       EXPECT_EQ(Listing(dir), before) << "nothing is written";
       dialogs.shown.clear();
-      SetSaveBeforeBuildMark(false);
+      Ws().session().SetSaveBeforeBuild(false);
     }
 
     RunTool(cb_Uebersetzen);
-    SetSaveBeforeBuildMark(true);
+    Ws().session().SetSaveBeforeBuild(true);
 
     EXPECT_EQ(dialogs.Texts("message"),
               std::vector<std::string>{"Datei --" + path + "-- kann nicht übersetzt werden"});
@@ -390,7 +392,7 @@ TEST_F(Toolchain, OtherDocumentsAreNotCompiled) {
 
 TEST_F(Toolchain, WithoutADocumentOnlyShellAndDebugAct) {
   InstallZielfunk();
-  ASSERT_EQ(ae, nullptr);
+  ASSERT_EQ(Active(), nullptr);
   const std::string here = Folder();
   // Stand-ins that would leave a trace if any command ran one of them.
   std::string bin = tmp / "trap";
@@ -638,8 +640,8 @@ TEST_F(Toolchain, LongNamesAreNeverCut) {
     const std::string base = std::string(room - 3, 'n') + "end";
     WriteFile(dir + "/Makefile", ReadFile(kData + "fnm.mk"));
     dialogs.OpenFile(dir + "/" + base + c.ext, ReadFile(kData + c.sample));
-    ASSERT_NE(ae, nullptr);
-    ASSERT_EQ(std::string(filename), dir + "/" + base + c.ext);
+    ASSERT_NE(Active(), nullptr);
+    ASSERT_EQ(Ws().docs().Path(), dir + "/" + base + c.ext);
     dialogs.shown.clear();
 
     RunTool(cb_Uebersetzen);
@@ -770,20 +772,20 @@ TEST_F(Toolchain, MakeTakesNamesLiterally) {
 TEST_F(Toolchain, OneToolAtATimeAndStopping) {
   const std::string dir = Folder();
   Doc(dir + "/blink.c", "blink", KIND_C);
-  SetToolGrace(0.5);
+  Ws().job().SetGrace(0.5);
   const std::string grandchild = dir + "/grandchild-lived";
   const std::string line = "(sleep 3; touch " + ShellQuote(grandchild) + ") & echo started; sleep 60";
   dialogs.inputs = {line.c_str()};
   cb_Shell(nullptr, nullptr);
-  ASSERT_TRUE(ToolRunning());
-  ASSERT_TRUE(PumpUntil([] { return Contains(BufText(msgpane->TextBuffer()), "started"); }, 10));
-  EXPECT_TRUE(MessagePaneShown());
-  EXPECT_TRUE(Contains(tool_status->label(), "Shell läuft"));
+  ASSERT_TRUE(Ws().job().Running());
+  ASSERT_TRUE(PumpUntil([] { return Contains(BufText(Win()->messages()->TextBuffer()), "started"); }, 10));
+  EXPECT_TRUE(Win()->MessagePaneShown());
+  EXPECT_TRUE(Contains(Win()->tool_status()->label(), "Shell läuft"));
   for (auto* cb : {cb_Uebersetzen, cb_Make, cb_Clean, cb_Download, cb_Shell}) {
-    EXPECT_FALSE(mmenu->menu()[mmenu->find_index(cb)].active());
+    EXPECT_FALSE(Menu()->menu()[Menu()->find_index(cb)].active());
   }
   int greyed = 0;
-  for (int i = 0; i < etb->children(); ++i) greyed += !etb->child(i)->active();
+  for (int i = 0; i < Win()->toolbar()->children(); ++i) greyed += !Win()->toolbar()->child(i)->active();
   EXPECT_EQ(greyed, 3) << "compile, download and shell buttons";
 
   dialogs.shown.clear();
@@ -795,17 +797,17 @@ TEST_F(Toolchain, OneToolAtATimeAndStopping) {
   cb_Beenden(nullptr, nullptr);
   ASSERT_EQ(dialogs.Texts("choice").size(), 1u);
   EXPECT_EQ(dialogs.Texts("choice")[0], "Shell läuft noch. Abbrechen und Quarzwerk beenden?");
-  EXPECT_TRUE(ToolRunning());
+  EXPECT_TRUE(Ws().job().Running());
 
   dialogs.shown.clear();
   const auto t0 = std::chrono::steady_clock::now();
-  msgpane->StopButton()->do_callback();
-  EXPECT_TRUE(PumpUntil([] { return !ToolRunning(); }, 1.0));
+  Win()->messages()->StopButton()->do_callback();
+  EXPECT_TRUE(PumpUntil([] { return !Ws().job().Running(); }, 1.0));
   EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 1.0);
   EXPECT_TRUE(dialogs.shown.empty()) << "the pane says it; no modal message";
-  EXPECT_TRUE(Contains(BufText(msgpane->TextBuffer()), "Abgebrochen"));
-  EXPECT_TRUE(mmenu->menu()[mmenu->find_index(cb_Make)].active());
-  EXPECT_STREQ(tool_status->label(), "");
+  EXPECT_TRUE(Contains(BufText(Win()->messages()->TextBuffer()), "Abgebrochen"));
+  EXPECT_TRUE(Menu()->menu()[Menu()->find_index(cb_Make)].active());
+  EXPECT_STREQ(Win()->tool_status()->label(), "");
   Pump(3.5);
   EXPECT_FALSE(FileExists(grandchild)) << "the tool's group is stopped as a whole";
 }
@@ -819,34 +821,34 @@ TEST_F(Toolchain, ErrorPlacesFollowTheText) {
   WriteFile(src, ReadFile(kData + "broken.c"));
   MyEdi* e = Doc(src, "broken", KIND_C);
   RunTool(cb_Uebersetzen);
-  const std::string shown = BufText(msgpane->TextBuffer());
+  const std::string shown = BufText(Win()->messages()->TextBuffer());
   EXPECT_TRUE(Contains(shown, "$ sdcc")) << shown;
   EXPECT_TRUE(Contains(shown, "Fehler (Status 1)")) << shown;
   EXPECT_FALSE(Contains(shown, "packihx")) << "without an image nothing is packed";
-  ASSERT_GE(msgpane->PlaceCount(), 1u) << shown;
-  EXPECT_EQ(msgpane->Place(0).line, 6);
+  ASSERT_GE(Ws().job().Log().PlaceCount(), 1u) << shown;
+  EXPECT_EQ(Ws().job().Log().Place(0).line, 6);
   ASSERT_FALSE(e->Marks(MARKS_MARGIN).empty());
 
   auto cursor_line = [&] { return e->buffer()->count_lines(0, e->insert_position()) + 1; };
   e->insert_position(0);
-  ASSERT_TRUE(msgpane->NextPlace());
-  EXPECT_EQ(ae, e);
+  cb_NextPlace(nullptr, nullptr);
+  EXPECT_EQ(Active(), e);
   EXPECT_EQ(cursor_line(), 6);
 
   e->insert_position(0);
   e->buffer()->insert(0, "// one\n// two\n");
-  ASSERT_TRUE(msgpane->NextPlace());
+  cb_NextPlace(nullptr, nullptr);
   EXPECT_EQ(cursor_line(), 8) << "the place moved with its line";
   e->insert_position(0);
   cb_Rueckg(nullptr, nullptr);
-  ASSERT_TRUE(msgpane->NextPlace());
+  cb_NextPlace(nullptr, nullptr);
   EXPECT_EQ(cursor_line(), 6) << "and back with the undo";
 
   // Another tab in front: the place brings its tab back.
   Doc(dir + "/other.c", "other", KIND_C);
-  ASSERT_NE(ae, e);
-  ASSERT_TRUE(msgpane->PrevPlace());
-  EXPECT_EQ(ae, e);
+  ASSERT_NE(Active(), e);
+  cb_PrevPlace(nullptr, nullptr);
+  EXPECT_EQ(Active(), e);
   EXPECT_EQ(cursor_line(), 6);
 
   dialogs.inputs = {"true"};
@@ -864,11 +866,11 @@ TEST_F(Toolchain, PlacesOpenTheirFile) {
   Doc(dir + "/main.c", "main", KIND_C);
   RunTool(cb_Make);
   // lib.c's line, then make's own line about the makefile's recipe.
-  ASSERT_GE(msgpane->PlaceCount(), 1u) << BufText(msgpane->TextBuffer());
-  EXPECT_EQ(msgpane->Place(0).file, dir + "/lib.c");
-  ASSERT_TRUE(msgpane->NextPlace());
-  ASSERT_NE(ae, nullptr);
-  EXPECT_EQ(std::string(ae->FPath), dir + "/lib.c");
-  EXPECT_EQ(ae->buffer()->count_lines(0, ae->insert_position()) + 1, 3);
-  EXPECT_EQ(ae->Marks(MARKS_MARGIN).size(), 1u);
+  ASSERT_GE(Ws().job().Log().PlaceCount(), 1u) << BufText(Win()->messages()->TextBuffer());
+  EXPECT_EQ(Ws().job().Log().Place(0).file, dir + "/lib.c");
+  cb_NextPlace(nullptr, nullptr);
+  ASSERT_NE(Active(), nullptr);
+  EXPECT_EQ(std::string(Active()->FPath), dir + "/lib.c");
+  EXPECT_EQ(Active()->buffer()->count_lines(0, Active()->insert_position()) + 1, 3);
+  EXPECT_EQ(Active()->Marks(MARKS_MARGIN).size(), 1u);
 }

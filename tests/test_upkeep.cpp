@@ -12,8 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
-#include "commands/commands.h"
+#include "app/mainwindow.h"
+#include "workspace/workspace.h"
+#include "commands/bookmark_commands.h"
+#include "commands/edit_commands.h"
+#include "commands/file_commands.h"
+#include "commands/settings_commands.h"
 #include "editor/MyEdi.h"
 #include "core/tokenizer.h"
 #include "highlight/upkeep.h"
@@ -62,7 +66,7 @@ std::string FirstDifference(const std::string& got, const std::string& want,
 }
 
 Fl_Menu_Item* SyntaxItem() {
-  return const_cast<Fl_Menu_Item*>(mmenu->find_item("&Einstellungen/Syntaxhighligth"));
+  return const_cast<Fl_Menu_Item*>(Menu()->find_item("&Einstellungen/Syntaxhighligth"));
 }
 
 // Flips the check box and calls its handler, as a click in the menu does.
@@ -71,14 +75,14 @@ void ToggleHighlighting(bool on) {
   ASSERT_NE(item, nullptr);
   if (on) item->set();
   else item->clear();
-  menu_syntax_cb(mmenu, nullptr);
+  menu_syntax_cb(Menu(), nullptr);
 }
 
 // Types `s` at the cursor key by key.
 void Type(const char* s) {
   for (; *s; ++s) {
-    if (*s == '\n') Fl_Text_Editor::kf_enter(0, ae);
-    else Fl_Text_Editor::kf_default(static_cast<unsigned char>(*s), ae);
+    if (*s == '\n') Fl_Text_Editor::kf_enter(0, Active());
+    else Fl_Text_Editor::kf_default(static_cast<unsigned char>(*s), Active());
   }
 }
 
@@ -88,7 +92,7 @@ void Paste(const std::string& s) {
   cb_Einf(nullptr, nullptr);
 }
 
-void PutLetter(int pos, char c) { stlbuf->replace(pos, pos + 1, &c, 1); }
+void PutLetter(int pos, char c) { ActiveStyles()->replace(pos, pos + 1, &c, 1); }
 
 class Upkeep : public ::testing::Test {
  protected:
@@ -98,7 +102,7 @@ class Upkeep : public ::testing::Test {
     return dialogs.OpenFile(tmp / name, text);
   }
   std::string FreshOfActive() {
-    return Fresh(Text(), ae->GetFlag(EF_KIND), ae->GetFlag(EF_HIGHLIGHT));
+    return Fresh(Text(), Active()->GetFlag(EF_KIND), Active()->GetFlag(EF_HIGHLIGHT));
   }
   TempDir tmp{"qw-upkeep"};
   FakeDialogs dialogs;
@@ -161,18 +165,18 @@ class Fuzzer {
     for (int i = 0; i < n; ++i) s += Pieces(1 + Below(6)) + "\n";
     return s + Pieces(Below(3));
   }
-  int Pos() { return Below(txtbuf->length() + 1); }
+  int Pos() { return Below(ActiveText()->length() + 1); }
   // A range of at most `most` bytes inside the text.
   void Range(int most, int& a, int& b) {
     a = Pos();
-    b = std::min(txtbuf->length(), a + 1 + Below(most));
+    b = std::min(ActiveText()->length(), a + 1 + Below(most));
   }
   // A position near a bookmark (or anywhere when there is none), so that edits and
   // toggles meet the marks.
   int NearBookmark() {
-    if (ae->vLZArr.empty() || Below(3) == 0) return Pos();
-    int p = ae->vLZArr[Below(static_cast<int>(ae->vLZArr.size()))].iPos + Below(5) - 2;
-    return std::max(0, std::min(txtbuf->length(), p));
+    if (Active()->vLZArr.empty() || Below(3) == 0) return Pos();
+    int p = Active()->vLZArr[Below(static_cast<int>(Active()->vLZArr.size()))].iPos + Below(5) - 2;
+    return std::max(0, std::min(ActiveText()->length(), p));
   }
 
  private:
@@ -188,10 +192,10 @@ struct Step {
 };
 
 Step NextStep(Fuzzer& f, const RandomRun& run) {
-  int len = txtbuf->length();
+  int len = ActiveText()->length();
   int choice = f.Below(run.bookmarks ? 26 : 21);
   if (run.switches && f.Below(60) == 0) {
-    bool on = !ae->GetFlag(EF_HIGHLIGHT);
+    bool on = !Active()->GetFlag(EF_HIGHLIGHT);
     return {on ? "switch highlighting on" : "switch highlighting off", false,
             [on] { ToggleHighlighting(on); }};
   }
@@ -206,7 +210,7 @@ Step NextStep(Fuzzer& f, const RandomRun& run) {
       s = f.Piece();
       os << "type '" << s << "' at " << a;
       return {os.str(), true, [a, s] {
-                ae->insert_position(a);
+                Active()->insert_position(a);
                 Type(s.c_str());
               }};
     }
@@ -214,14 +218,14 @@ Step NextStep(Fuzzer& f, const RandomRun& run) {
       a = f.Pos();
       s = f.Pieces(1 + f.Below(4));
       os << "insert '" << s << "' at " << a;
-      return {os.str(), true, [a, s] { txtbuf->insert(a, s.c_str()); }};
+      return {os.str(), true, [a, s] { ActiveText()->insert(a, s.c_str()); }};
     }
     case 5: case 6: {
       a = f.Pos();
       s = f.Lines();
       os << "paste lines '" << s << "' at " << a;
       return {os.str(), true, [a, s] {
-                ae->insert_position(a);
+                Active()->insert_position(a);
                 Paste(s);
               }};
     }
@@ -230,22 +234,22 @@ Step NextStep(Fuzzer& f, const RandomRun& run) {
       s = f.Lines();
       os << "select " << a << ".." << b << " and paste lines '" << s << "' over it";
       return {os.str(), true, [a, b, s] {
-                txtbuf->select(a, b);
+                ActiveText()->select(a, b);
                 Paste(s);
               }};
     }
     case 8: case 9: {
       f.Range(20, a, b);
       os << "remove " << a << ".." << b;
-      return {os.str(), true, [a, b] { txtbuf->remove(a, b); }};
+      return {os.str(), true, [a, b] { ActiveText()->remove(a, b); }};
     }
     case 10: {
       a = run.bookmarks ? f.NearBookmark() : f.Pos();
       int n = 1 + f.Below(4);
       os << n << " x backspace at " << a;
       return {os.str(), true, [a, n] {
-                ae->insert_position(a);
-                for (int i = 0; i < n; ++i) Fl_Text_Editor::kf_backspace(0, ae);
+                Active()->insert_position(a);
+                for (int i = 0; i < n; ++i) Fl_Text_Editor::kf_backspace(0, Active());
               }};
     }
     case 11: {
@@ -253,15 +257,15 @@ Step NextStep(Fuzzer& f, const RandomRun& run) {
       int n = 1 + f.Below(4);
       os << n << " x delete at " << a;
       return {os.str(), true, [a, n] {
-                ae->insert_position(a);
-                for (int i = 0; i < n; ++i) Fl_Text_Editor::kf_delete(0, ae);
+                Active()->insert_position(a);
+                for (int i = 0; i < n; ++i) Fl_Text_Editor::kf_delete(0, Active());
               }};
     }
     case 12: {
       f.Range(40, a, b);
       s = f.Pieces(f.Below(4));
       os << "replace " << a << ".." << b << " by '" << s << "'";
-      return {os.str(), true, [a, b, s] { txtbuf->replace(a, b, s.c_str()); }};
+      return {os.str(), true, [a, b, s] { ActiveText()->replace(a, b, s.c_str()); }};
     }
     case 13: {
       f.Range(30, a, b);
@@ -270,43 +274,43 @@ Step NextStep(Fuzzer& f, const RandomRun& run) {
       os << "select " << a << ".." << b
          << (how == 0 ? " and cut" : how == 1 ? " and press delete" : " and type '" + s + "'");
       return {os.str(), true, [a, b, how, s] {
-                txtbuf->select(a, b);
+                ActiveText()->select(a, b);
                 if (how == 0) cb_Auss(nullptr, nullptr);
-                else if (how == 1) Fl_Text_Editor::kf_delete(0, ae);
+                else if (how == 1) Fl_Text_Editor::kf_delete(0, Active());
                 else Type(s.c_str());
               }};
     }
     case 14: case 15: {
       bool menu = f.Below(2);
       return {menu ? "undo from the menu" : "undo key", true,
-              [menu] { menu ? cb_Rueckg(nullptr, nullptr) : (void)Fl_Text_Editor::kf_undo(0, ae); }};
+              [menu] { menu ? cb_Rueckg(nullptr, nullptr) : (void)Fl_Text_Editor::kf_undo(0, Active()); }};
     }
     case 16: {
       bool menu = f.Below(2);
       return {menu ? "redo from the menu" : "redo key", true, [menu] {
-                menu ? cb_Wiederherstellen(nullptr, nullptr) : (void)Fl_Text_Editor::kf_redo(0, ae);
+                menu ? cb_Wiederherstellen(nullptr, nullptr) : (void)Fl_Text_Editor::kf_redo(0, Active());
               }};
     }
     case 17: {
       f.Range(200, a, b);
       os << "select " << a << ".." << b;
-      return {os.str(), false, [a, b] { txtbuf->select(a, b); }};
+      return {os.str(), false, [a, b] { ActiveText()->select(a, b); }};
     }
     case 18: {
       a = f.Pos();
       os << "move the cursor to " << a << " and one line down";
       return {os.str(), false, [a] {
-                ae->insert_position(a);
-                Fl_Text_Editor::kf_move(FL_Down, ae);
+                Active()->insert_position(a);
+                Fl_Text_Editor::kf_move(FL_Down, Active());
               }};
     }
     case 19: {
       a = f.Pos();
       os << "copy a selection at " << a << " and unselect";
       return {os.str(), false, [a] {
-                txtbuf->select(a, std::min(txtbuf->length(), a + 7));
+                ActiveText()->select(a, std::min(ActiveText()->length(), a + 7));
                 cb_Kopieren(nullptr, nullptr);
-                txtbuf->unselect();
+                ActiveText()->unselect();
               }};
     }
     case 20: {
@@ -314,7 +318,7 @@ Step NextStep(Fuzzer& f, const RandomRun& run) {
       a = f.Pos();
       os << "type a newline at " << a;
       return {os.str(), true, [a] {
-                ae->insert_position(a);
+                Active()->insert_position(a);
                 Type("\n");
               }};
     }
@@ -325,11 +329,11 @@ Step NextStep(Fuzzer& f, const RandomRun& run) {
       a = f.NearBookmark();
       if (f.Below(3) == 0) {
         // On a newline: the end of the line around a position.
-        a = txtbuf->line_end(a);
+        a = ActiveText()->line_end(a);
       }
       os << "toggle a bookmark at " << a;
       return {os.str(), false, [a] {
-                ae->insert_position(a);
+                Active()->insert_position(a);
                 cb_LZToggle(nullptr, nullptr);
               }};
     }
@@ -344,11 +348,11 @@ std::string CompareWithFresh() {
   if (style.size() != text.size())
     return "style buffer " + std::to_string(style.size()) + " bytes, text " +
            std::to_string(text.size());
-  const std::string fresh = Fresh(text, ae->GetFlag(EF_KIND), ae->GetFlag(EF_HIGHLIGHT));
-  const std::string want = WithBookmarks(fresh, ae);
+  const std::string fresh = Fresh(text, Active()->GetFlag(EF_KIND), Active()->GetFlag(EF_HIGHLIGHT));
+  const std::string want = WithBookmarks(fresh, Active());
   if (style != want) return "differs from a fresh styling at " + FirstDifference(style, want, text);
   // What removing each bookmark would show: the fresh letter.
-  for (const MyEdi::sLZ& lz : ae->vLZArr) {
+  for (const MyEdi::sLZ& lz : Active()->vLZArr) {
     if (lz.iPos >= static_cast<int>(text.size()) || lz.cStyle == fresh[lz.iPos]) continue;
     return "the bookmark at " + std::to_string(lz.iPos) + " keeps '" + std::string(1, lz.cStyle) +
            "' to show on removal, fresh is '" + std::string(1, fresh[lz.iPos]) + "'";
@@ -390,7 +394,7 @@ const std::vector<RandomRun>& Runs() {
 // Empty when they agree.
 std::string ComparePrefixWithFresh(int end) {
   const std::string text = Text();
-  const std::string want = WithBookmarks(Fresh(text, ae->GetFlag(EF_KIND), ae->GetFlag(EF_HIGHLIGHT)), ae);
+  const std::string want = WithBookmarks(Fresh(text, Active()->GetFlag(EF_KIND), Active()->GetFlag(EF_HIGHLIGHT)), Active());
   const std::string style = Styles();
   const size_t n = std::min(static_cast<size_t>(end), text.size());
   if (style.compare(0, n, want, 0, n) == 0) return "";
@@ -417,12 +421,12 @@ void RunAll(const std::function<MyEdi*(const std::string&, const std::string&)>&
 
     for (int i = 0; i < kSteps; ++i) {
       Step step = NextStep(f, run);
-      if (pending && !step.edits) style_finish(ae);  // a step that changes no text
+      if (pending && !step.edits) style_finish(Active());  // a step that changes no text
       const std::string before = step.edits ? "" : Styles();
-      const std::vector<MyEdi::sLZ> marks = ae->vLZArr;
+      const std::vector<MyEdi::sLZ> marks = Active()->vLZArr;
       step.act();
-      const bool marks_changed = marks.size() != ae->vLZArr.size() ||
-                                 !std::equal(marks.begin(), marks.end(), ae->vLZArr.begin(),
+      const bool marks_changed = marks.size() != Active()->vLZArr.size() ||
+                                 !std::equal(marks.begin(), marks.end(), Active()->vLZArr.begin(),
                                              [](const MyEdi::sLZ& x, const MyEdi::sLZ& y) {
                                                return x.iPos == y.iPos;
                                              });
@@ -435,25 +439,25 @@ void RunAll(const std::function<MyEdi*(const std::string&, const std::string&)>&
         continue;
       }
       Fl::flush();
-      if (StylePendingFrom(ae) >= 0) {
+      if (StylePendingFrom(Active()) >= 0) {
         ++deferred;
-        ASSERT_GT(StylePendingFrom(ae), ae->LastShownChar()) << "step " << i << ": pending letters in view";
+        ASSERT_GT(StylePendingFrom(Active()), Active()->LastShownChar()) << "step " << i << ": pending letters in view";
       }
-      ASSERT_EQ(ComparePrefixWithFresh(StylePendingFrom(ae) >= 0 ? StylePendingFrom(ae) : txtbuf->length()), "")
+      ASSERT_EQ(ComparePrefixWithFresh(StylePendingFrom(Active()) >= 0 ? StylePendingFrom(Active()) : ActiveText()->length()), "")
           << run.what << ", step " << i << ": " << step.what;
       switch (f.Below(4)) {
         case 0:
           Fl::wait(0);  // one idle step, if one is due
           break;
         case 1:
-          style_finish(ae);
-          ASSERT_EQ(StylePendingFrom(ae), -1);
+          style_finish(Active());
+          ASSERT_EQ(StylePendingFrom(Active()), -1);
           ASSERT_EQ(CompareWithFresh(), "") << run.what << ", step " << i << ": " << step.what;
           break;
       }
     }
     if (pending) {
-      style_finish(ae);
+      style_finish(Active());
       ASSERT_EQ(CompareWithFresh(), "") << run.what << ", at the end";
     }
   }
@@ -489,66 +493,66 @@ TEST_F(Upkeep, EditRestylesItsLinesAndGoesOnOnlyWhileTheCommentStateDiffers) {
   } cases[] = {
       {"typing inside a line restyles only that line", "t.asm",
        "mov a,b\nnop ; done\nclr c\n", {0, 19},
-       [] { ae->insert_position(11); Type("x"); },
+       [] { Active()->insert_position(11); Type("x"); },
        "mov a,b\nnopx ; done\nclr c\n", {0, 20}},
       {"completing 'mov' at the end of a line restyles only that line", "m.asm",
        "nop\nmo\nclr c\nsetb c\n", {0, 7, 13},
-       [] { ae->insert_position(6); Type("v"); },
+       [] { Active()->insert_position(6); Type("v"); },
        "nop\nmov\nclr c\nsetb c\n", {0, 8, 14}},
       {"BackSpace turning 'dptrx' into 'dptr' at a line end restyles only that line", "b.asm",
        "nop\n\tmov dptrx\nclr c\n", {0, 15},
-       [] { ae->insert_position(14); Fl_Text_Editor::kf_backspace(0, ae); },
+       [] { Active()->insert_position(14); Fl_Text_Editor::kf_backspace(0, Active()); },
        "nop\n\tmov dptr\nclr c\n", {0, 14}},
       {"typing at the end of a comment line restyles only that line", "c.asm",
        "nop\nmov a,b ; note\nclr c\n", {0, 19},
-       [] { ae->insert_position(18); Type("s"); },
+       [] { Active()->insert_position(18); Type("s"); },
        "nop\nmov a,b ; notes\nclr c\n", {0, 20}},
       {"deleting the only character of a line restyles only that line", "o.asm",
        "nop\nx\nclr c\n", {0, 6},
-       [] { ae->insert_position(5); Fl_Text_Editor::kf_backspace(0, ae); },
+       [] { Active()->insert_position(5); Fl_Text_Editor::kf_backspace(0, Active()); },
        "nop\n\nclr c\n", {0, 5}},
       {"pasting lines restyles them and the line the paste ends in", "p.asm",
        "nop\nclr c\nsetb c\n", {0, 4, 10},
-       [] { ae->insert_position(3); Paste("\nmov a,b\nrl x"); },
+       [] { Active()->insert_position(3); Paste("\nmov a,b\nrl x"); },
        "nop\nmov a,b\nrl x\nclr c\nsetb c\n", {17, 23}},
       {"'/' typed at the end of a C line restyles only that line", "s.c",
        "int x;\nint y;\n", {8},
-       [] { ae->insert_position(6); Type("/"); },
+       [] { Active()->insert_position(6); Type("/"); },
        "int x;/\nint y;\n", {9}},
       {"'/' '*' typed at the end of a C line make the lines after it comment up to the "
        "'*/' that closes it, and no further", "k.c",
        "int x;\nint y;\nint z; */ int w;\nint v;\n", {8, 15, 33},
-       [] { ae->insert_position(6); Type("/*"); },
+       [] { Active()->insert_position(6); Type("/*"); },
        "int x;/*\nint y;\nint z; */ int w;\nint v;\n", {35}},
       {"'*/' typed inside a comment gives the lines after it their colours back, up to "
        "the line where the comment used to end", "e.c",
        "/* open\nint a;\nint b; */ int c;\nint d;\n", {9, 16, 33},
-       [] { ae->insert_position(7); Type(" */"); },
+       [] { Active()->insert_position(7); Type(" */"); },
        "/* open */\nint a;\nint b; */ int c;\nint d;\n", {36}},
       {"BackSpace over the '*' of an opener gives the rest its colours back", "u.c",
        "int a; /*\nint b;\nint c;\n", {},
-       [] { ae->insert_position(9); Fl_Text_Editor::kf_backspace(0, ae); },
+       [] { Active()->insert_position(9); Fl_Text_Editor::kf_backspace(0, Active()); },
        "int a; /\nint b;\nint c;\n", {}},
       {"';' typed before '/*' in assembler makes it a line comment: the lines after it "
        "lose the comment up to its former end", "l.asm",
        "nop /* a\nmov a,b\nclr c */ nop\nsetb c\n", {0, 9, 31},
-       [] { ae->insert_position(4); Type(";"); },
+       [] { Active()->insert_position(4); Type(";"); },
        "nop ;/* a\nmov a,b\nclr c */ nop\nsetb c\n", {32}},
       {"';*' comments stop at a '/', which may open a block comment", "t2.asm",
        "nop ;* x\nmov a,b\nclr c\n", {},
-       [] { ae->insert_position(8); Type("/* y"); },
+       [] { Active()->insert_position(8); Type("/* y"); },
        "nop ;* x/* y\nmov a,b\nclr c\n", {}},
       {"typing after a comment left open at the end of the text", "z.c",
        "int a; /*\n", {},
-       [] { ae->insert_position(10); Type("int b"); },
+       [] { Active()->insert_position(10); Type("int b"); },
        "int a; /*\nint b", {}},
       {"deleting the last line of a text that ends inside a comment", "y.c",
        "int a; /*\nint b", {},
-       [] { txtbuf->remove(10, 15); },
+       [] { ActiveText()->remove(10, 15); },
        "int a; /*\n", {}},
       {"a newline typed at the end of a text that ends inside a comment", "x.c",
        "int a; /*\nint b", {},
-       [] { ae->insert_position(15); Type("\n"); },
+       [] { Active()->insert_position(15); Type("\n"); },
        "int a; /*\nint b\n", {}},
   };
   for (const Case& c : cases) {
@@ -572,7 +576,7 @@ TEST_F(Upkeep, BlockCommentTypedKeyByKeyShowsWhatAFreshOpenShowsAfterEveryKey) {
   } keys[] = {{6, "/"}, {7, "*"}, {23, "*"}, {24, "/"}, {8, " "}, {26, "\n"}};
   std::string typed;
   for (const Key& k : keys) {
-    ae->insert_position(k.pos);
+    Active()->insert_position(k.pos);
     Type(k.key);
     typed += k.key;
     EXPECT_EQ(Styles(), FreshOfActive())
@@ -589,7 +593,7 @@ TEST_F(Upkeep, ACommentToTheEndIsRestyledInViewAtOnceAndElsewhereSoonAfter) {
   std::string text;
   for (int i = 0; text.size() < (2u << 20); ++i) text += "\tmov\ta, r" + std::to_string(i % 8) + "\t; c\n";
   MyEdi* e = Open("big.asm", text);
-  const int line = txtbuf->skip_lines(0, 5);
+  const int line = ActiveText()->skip_lines(0, 5);
   for (const char* key : {"*", "\b"}) {
     SCOPED_TRACE(key);
     e->insert_position(line);
@@ -599,14 +603,14 @@ TEST_F(Upkeep, ACommentToTheEndIsRestyledInViewAtOnceAndElsewhereSoonAfter) {
     else Fl_Text_Editor::kf_backspace(0, e);
     Fl::flush();  // the key drawn, its line in view
     ASSERT_GT(StylePendingFrom(e), 0) << "everything was restyled at once";
-    ASSERT_LT(StylePendingFrom(e), txtbuf->length() / 2);
+    ASSERT_LT(StylePendingFrom(e), ActiveText()->length() / 2);
     ASSERT_EQ(ComparePrefixWithFresh(StylePendingFrom(e)), "");
 
     // To the end, drawn before any idle step.
-    e->scroll(txtbuf->count_lines(0, txtbuf->length()), 0);
+    e->scroll(ActiveText()->count_lines(0, ActiveText()->length()), 0);
     Fl::flush();
-    ASSERT_GT(e->LastShownChar(), txtbuf->length() - 10000) << "not scrolled to the end";
-    const int top = txtbuf->line_start(e->LastShownChar() - 200);
+    ASSERT_GT(e->LastShownChar(), ActiveText()->length() - 10000) << "not scrolled to the end";
+    const int top = ActiveText()->line_start(e->LastShownChar() - 200);
     const std::string fresh = FreshOfActive(), now = Styles();
     EXPECT_TRUE(now.compare(top, std::string::npos, fresh, top, std::string::npos) == 0)
         << "the letters drawn at the end: "
@@ -621,9 +625,9 @@ TEST_F(Upkeep, ACommentToTheEndIsRestyledInViewAtOnceAndElsewhereSoonAfter) {
 
 TEST_F(Upkeep, MenuToggleRebuildsAndKeepsBookmarks) {
   MyEdi* e = Open("t.asm", "loop: mov a,#20h ; load\n\tdjnz r7,loop\n");
-  ae->insert_position(6);
+  Active()->insert_position(6);
   cb_LZToggle(nullptr, nullptr);
-  ae->insert_position(30);
+  Active()->insert_position(30);
   cb_LZToggle(nullptr, nullptr);
   ASSERT_EQ(e->vLZArr.size(), 2u);
 
@@ -632,10 +636,10 @@ TEST_F(Upkeep, MenuToggleRebuildsAndKeepsBookmarks) {
   EXPECT_EQ(Styles(), WithBookmarks(std::string(Text().size(), 'A'), e)) << "switched off";
 
   // Edits while off: only plain letters and the marks.
-  ae->insert_position(0);
+  Active()->insert_position(0);
   Type("mov a,b ; c /* d\n");
   Paste("setb p1_0\n#1 ;x\n");
-  txtbuf->remove(3, 5);
+  ActiveText()->remove(3, 5);
   cb_Rueckg(nullptr, nullptr);
   EXPECT_EQ(Styles(), WithBookmarks(std::string(Text().size(), 'A'), e)) << "edited while off";
 
@@ -648,31 +652,31 @@ TEST_F(Upkeep, MenuToggleRebuildsAndKeepsBookmarks) {
 
 TEST_F(Upkeep, TabSwitchKeepsLettersCurrentAndRemarksBookmarks) {
   MyEdi* a = Open("a.asm", "mov a,#1 ; one\nnop\n");
-  ae->insert_position(4);
+  Active()->insert_position(4);
   cb_LZToggle(nullptr, nullptr);
-  ae->insert_position(0);
+  Active()->insert_position(0);
   Type("/* open\n");  // leaves a block comment open in a's styling
   MyEdi* b = Open("b.c", "int x; // two\n");
-  ae->insert_position(0);
+  Active()->insert_position(0);
   Type("x /* ");
-  tbs->value(a);
-  cb_tbs(tbs, nullptr);
-  ASSERT_EQ(ae, a);
+  Tabs()->value(a);
+  cb_tbs(Tabs(), nullptr);
+  ASSERT_EQ(Active(), a);
   ASSERT_EQ(a->vLZArr.size(), 1u);
   const int mark = a->vLZArr[0].iPos;
   EXPECT_EQ(Styles(), WithBookmarks(FreshOfActive(), a)) << "after switching to a";
   PutLetter(mark, 'J');  // the bookmark's cell loses its mark behind the program's back
 
-  tbs->value(b);
-  cb_tbs(tbs, nullptr);
-  ASSERT_EQ(ae, b);
+  Tabs()->value(b);
+  cb_tbs(Tabs(), nullptr);
+  ASSERT_EQ(Active(), b);
   EXPECT_EQ(Styles(), WithBookmarks(FreshOfActive(), b)) << "after switching to b";
   Type("*/");
   EXPECT_EQ(Styles(), WithBookmarks(FreshOfActive(), b)) << "typed in b";
 
-  tbs->value(a);
-  cb_tbs(tbs, nullptr);
-  ASSERT_EQ(ae, a);
+  Tabs()->value(a);
+  cb_tbs(Tabs(), nullptr);
+  ASSERT_EQ(Active(), a);
   EXPECT_EQ(Styles()[mark], 'B') << "the switch marks the bookmark again";
   EXPECT_EQ(Styles(), WithBookmarks(FreshOfActive(), a)) << "back in a";
 }
@@ -681,13 +685,13 @@ TEST_F(Upkeep, TabSwitchKeepsLettersCurrentAndRemarksBookmarks) {
 // its bookmarks in cyan, as after a tab switch.
 TEST_F(Upkeep, ClosingATabRemarksTheBookmarksOfTheNextDocument) {
   MyEdi* a = Open("a.asm", "mov a,#1\nnop\n");
-  ae->insert_position(9);
+  Active()->insert_position(9);
   cb_LZToggle(nullptr, nullptr);
   ASSERT_EQ(Styles()[9], 'B');
   PutLetter(9, 'H');  // the mark went while another document was in front
   Open("b.asm", "nop\n");
   cb_Schl(nullptr, nullptr);
-  ASSERT_EQ(ae, a);
+  ASSERT_EQ(Active(), a);
   EXPECT_TRUE(dialogs.Texts("message").empty());
   EXPECT_EQ(Styles()[9], 'B');
   EXPECT_EQ(Styles(), WithBookmarks(FreshOfActive(), a));
@@ -703,34 +707,34 @@ TEST_F(Upkeep, RebuildStartsOutsideACommentLeftOpenByAnotherDocument) {
 TEST_F(Upkeep, NewDocumentKeepsPaceAndIsColouredWhenSwitchedOn) {
   Open("first.asm", "nop\n");
   cb_Neu(nullptr, nullptr);
-  MyEdi* e = ae;
+  MyEdi* e = Active();
   ASSERT_TRUE(e->bUnnamed);
   ASSERT_EQ(e->GetFlag(EF_HIGHLIGHT), 0);
   // The editor shows the style buffer from the start: a bookmark set before any edit
   // is seen.
-  EXPECT_EQ(e->style_buffer(), stlbuf);
+  EXPECT_EQ(e->style_buffer(), ActiveStyles());
   struct Edit {
     const char* what;
     std::function<void()> act;
   } edits[] = {
       {"typing", [] { Type("mov a,#1 ; x\n"); }},
       {"pasting lines", [] { Paste("setb p1_0\nclr c\n"); }},
-      {"backspace", [] { Fl_Text_Editor::kf_backspace(0, ae); }},
-      {"cutting a selection", [] { txtbuf->select(2, 9); cb_Auss(nullptr, nullptr); }},
+      {"backspace", [] { Fl_Text_Editor::kf_backspace(0, Active()); }},
+      {"cutting a selection", [] { ActiveText()->select(2, 9); cb_Auss(nullptr, nullptr); }},
       {"undo", [] { cb_Rueckg(nullptr, nullptr); }},
       {"redo", [] { cb_Wiederherstellen(nullptr, nullptr); }},
-      {"typing at the start", [] { ae->insert_position(0); Type("djnz r7,x\n"); }},
+      {"typing at the start", [] { Active()->insert_position(0); Type("djnz r7,x\n"); }},
   };
   for (const Edit& ed : edits) {
     ed.act();
-    ASSERT_EQ(stlbuf->length(), txtbuf->length()) << ed.what;
+    ASSERT_EQ(ActiveStyles()->length(), ActiveText()->length()) << ed.what;
     EXPECT_EQ(Styles(), std::string(Text().size(), 'A')) << ed.what;
   }
   ToggleHighlighting(true);
   EXPECT_EQ(Styles(), FreshOfActive());
   EXPECT_NE(Styles().find('J'), std::string::npos);
   // Once switched on, typing is coloured too.
-  ae->insert_position(txtbuf->length());
+  Active()->insert_position(ActiveText()->length());
   Type("\nnop");
   EXPECT_EQ(Styles(), FreshOfActive());
   EXPECT_EQ(Styles().substr(Styles().size() - 3), "JJJ");
@@ -739,7 +743,7 @@ TEST_F(Upkeep, NewDocumentKeepsPaceAndIsColouredWhenSwitchedOn) {
 TEST_F(Upkeep, CursorAndSelectionLeaveLettersAlone) {
   Open("c.asm", "loop: mov a,(b) ; x\n\tdjnz r7,loop\nnop\n");
   Type("nop\n");  // modified: a change notification also re-marks bookmarks
-  ae->insert_position(10);
+  Active()->insert_position(10);
   cb_LZToggle(nullptr, nullptr);
   PutLetter(2, 'D');  // a letter no restyle would write
   PutLetter(30, 'D');
@@ -748,25 +752,25 @@ TEST_F(Upkeep, CursorAndSelectionLeaveLettersAlone) {
     const char* what;
     std::function<void()> act;
   } moves[] = {
-      {"cursor set", [] { ae->insert_position(17); }},
+      {"cursor set", [] { Active()->insert_position(17); }},
       {"cursor keys", [] {
-         Fl_Text_Editor::kf_move(FL_Right, ae);
-         Fl_Text_Editor::kf_move(FL_Down, ae);
-         Fl_Text_Editor::kf_move(FL_Home, ae);
-         Fl_Text_Editor::kf_move(FL_End, ae);
+         Fl_Text_Editor::kf_move(FL_Right, Active());
+         Fl_Text_Editor::kf_move(FL_Down, Active());
+         Fl_Text_Editor::kf_move(FL_Home, Active());
+         Fl_Text_Editor::kf_move(FL_End, Active());
        }},
       {"shift-selection", [] {
-         Fl_Text_Editor::kf_shift_move(FL_Left, ae);
-         Fl_Text_Editor::kf_shift_move(FL_Up, ae);
+         Fl_Text_Editor::kf_shift_move(FL_Left, Active());
+         Fl_Text_Editor::kf_shift_move(FL_Up, Active());
        }},
-      {"select and unselect", [] { txtbuf->select(3, 25); txtbuf->unselect(); }},
+      {"select and unselect", [] { ActiveText()->select(3, 25); ActiveText()->unselect(); }},
       {"select all and copy", [] {
-         Fl_Text_Editor::kf_select_all(0, ae);
+         Fl_Text_Editor::kf_select_all(0, Active());
          cb_Kopieren(nullptr, nullptr);
        }},
       {"bracket selected, key released", [] {
-         txtbuf->select(16, 17);  // the "("
-         ae->handle(FL_KEYUP);
+         ActiveText()->select(16, 17);  // the "("
+         Active()->handle(FL_KEYUP);
        }},
       {"bookmark jumps", [] { cb_Vorw(nullptr, nullptr); cb_Zur(nullptr, nullptr); }},
   };
@@ -792,21 +796,21 @@ TEST_F(Upkeep, EveryChangeReachesTheUpkeepOnce) {
     SCOPED_TRACE(c.what);
     if (c.file) Open(c.file, c.text);
     else cb_Neu(nullptr, nullptr);
-    ASSERT_EQ(stlbuf->length(), txtbuf->length()) << "before any edit";
+    ASSERT_EQ(ActiveStyles()->length(), ActiveText()->length()) << "before any edit";
     for (const std::string& name : c.save_as) {
       dialogs.files.push_back(tmp / name);
       cb_Speichern1(nullptr, nullptr);
-      ASSERT_STREQ(ae->FPath, (tmp / name).c_str());
-      ae->insert_position(0);
+      ASSERT_STREQ(Active()->FPath, (tmp / name).c_str());
+      Active()->insert_position(0);
       Type("mov a,b\n");
-      ASSERT_EQ(stlbuf->length(), txtbuf->length()) << "typing after saving as " << name;
+      ASSERT_EQ(ActiveStyles()->length(), ActiveText()->length()) << "typing after saving as " << name;
     }
-    ae->insert_position(txtbuf->length());
+    Active()->insert_position(ActiveText()->length());
     Type("clr c\n");
     Paste("setb c\nnop\n");
-    Fl_Text_Editor::kf_backspace(0, ae);
+    Fl_Text_Editor::kf_backspace(0, Active());
     cb_Rueckg(nullptr, nullptr);
-    ASSERT_EQ(stlbuf->length(), txtbuf->length()) << "after the edits";
+    ASSERT_EQ(ActiveStyles()->length(), ActiveText()->length()) << "after the edits";
     EXPECT_EQ(Styles(), FreshOfActive()) << FirstDifference(Styles(), FreshOfActive(), Text());
   }
 }
@@ -814,13 +818,13 @@ TEST_F(Upkeep, EveryChangeReachesTheUpkeepOnce) {
 TEST_F(Upkeep, KeysRedrawTheTabGroupOnlyWhenTheLabelColourChanges) {
   Open("r.asm", "nop\nmov a,b\n");
   Pump();
-  ae->insert_position(3);
+  Active()->insert_position(3);
   Type("x");  // the document becomes modified: the label turns red
-  EXPECT_EQ(tbs->labelcolor(), FL_RED);
-  EXPECT_TRUE(tbs->damage() & FL_DAMAGE_ALL);
+  EXPECT_EQ(Tabs()->labelcolor(), FL_RED);
+  EXPECT_TRUE(Tabs()->damage() & FL_DAMAGE_ALL);
   Pump();
   Type("y");
-  Fl_Text_Editor::kf_backspace(0, ae);
-  txtbuf->select(0, 2);
-  EXPECT_FALSE(tbs->damage() & FL_DAMAGE_ALL) << "an ordinary key repaints the whole tab group";
+  Fl_Text_Editor::kf_backspace(0, Active());
+  ActiveText()->select(0, 2);
+  EXPECT_FALSE(Tabs()->damage() & FL_DAMAGE_ALL) << "an ordinary key repaints the whole tab group";
 }

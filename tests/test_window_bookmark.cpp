@@ -6,8 +6,9 @@
 
 #include <string>
 
-#include "app/app.h"
-#include "commands/commands.h"
+#include "app/mainwindow.h"
+#include "workspace/workspace.h"
+#include "commands/file_commands.h"
 #include "editor/MyEdi.h"
 #include "support/fake_dialogs.h"
 #include "support/gui.h"
@@ -23,22 +24,22 @@ TEST(RealWindowBookmark, CtrlTShowsCyanBackgroundAtCursor) {
   Pump(0.3);
 
   const int pos = 5;  // the 'm' of mov
-  ae->insert_position(pos);
-  Fl::focus(ae);
-  Xdo("windowfocus --sync " + std::to_string(fl_xid(win_app)));
+  Active()->insert_position(pos);
+  Fl::focus(Active());
+  Xdo("windowfocus --sync " + std::to_string(fl_xid(Win())));
   Pump(0.2);
   Xdo("key ctrl+t");
   Pump(0.5);
-  ASSERT_EQ(ae->vLZArr.size(), 1u) << "Ctrl+T did not reach the program";
-  EXPECT_EQ(ae->vLZArr[0].iPos, pos);
+  ASSERT_EQ(Active()->vLZArr.size(), 1u) << "Ctrl+T did not reach the program";
+  EXPECT_EQ(Active()->vLZArr[0].iPos, pos);
 
   int x = 0, y = 0;
-  ASSERT_TRUE(ae->position_to_xy(pos, &x, &y));
+  ASSERT_TRUE(Active()->position_to_xy(pos, &x, &y));
   int cw = 0, cy = 0;
-  ae->position_to_xy(pos + 1, &cw, &cy);
+  Active()->position_to_xy(pos + 1, &cw, &cy);
   cw -= x;
   const int lh = 18;
-  Shot shot = Grab(fl_xid(win_app));
+  Shot shot = Grab(fl_xid(Win()));
   ASSERT_GT(shot.w, 0);
   uint32_t cyan = RGBOf(FL_CYAN);
   int marked = shot.Count(cyan, x, y, cw, lh);

@@ -9,7 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "app/app.h"
+#include "app/mainwindow.h"
+#include "workspace/workspace.h"
 #include "editor/keyword_chooser.h"
 #include "editor/list_chooser.h"
 #include "editor/replace_dialog.h"
@@ -76,22 +77,22 @@ TEST_F(RealChooser, DoubleClickChoosesEscapeCancels) {
 }
 
 TEST_F(RealChooser, ReplaceDialogByKeyboard) {
-  strcpy(suchtext, "old");
+  Ws().search().text = "old";
   // The offered search text is selected, so typing replaces it; Enter is "Ersetzen".
   Keys(ReplaceDialog::Showing, {"type loop", "key Tab", "type wait", "key Return"});
   e->insert_position(0);
-  AskReplace(e);
+  AskReplace(e, Ws().search());
   EXPECT_EQ(Text(), "\t a,#1\nwait: djnz r7,LOOP\n");
-  EXPECT_STREQ(suchtext, "loop");
+  EXPECT_EQ(Ws().search().text, "loop");
 
   // Tab twice more reaches "Alle ersetzen"; the space bar presses it.
   Keys(ReplaceDialog::Showing, {"type r7", "key Tab", "type ar7", "key Tab Tab", "key space"});
-  AskReplace(e);
+  AskReplace(e, Ws().search());
   EXPECT_EQ(Text(), "\t a,#1\nwait: djnz ar7,LOOP\n");
   EXPECT_EQ(dialogs.Texts("message"), std::vector<std::string>{"1 Stelle ersetzt"});
 
   Keys(ReplaceDialog::Showing, {"type djnz", "key Escape"});
-  AskReplace(e);
+  AskReplace(e, Ws().search());
   EXPECT_EQ(Text(), "\t a,#1\nwait: djnz ar7,LOOP\n");
-  EXPECT_STREQ(suchtext, "r7");
+  EXPECT_EQ(Ws().search().text, "r7");
 }

@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
-#include "commands/commands.h"
+#include "app/mainwindow.h"
+#include "workspace/workspace.h"
+#include "commands/file_commands.h"
 #include "editor/MyEdi.h"
 #include "core/tokenizer.h"
 #include "support/fake_dialogs.h"
@@ -51,11 +52,11 @@ TEST(RealWindowColours, StyleLettersAreDrawnInTheirTableColours) {
   WriteFile(tmp / "colours.asm", "nop\n" + line2 + "\nnop\n");
   dialogs.files.push_back(tmp / "colours.asm");
   cb_Oeffnen(nullptr, nullptr);
-  MyEdi* e = ae;
+  MyEdi* e = Active();
   ASSERT_EQ(e->GetFlag(EF_HIGHLIGHT), 1);
   // Keep the cursor and any selection away from the measured line.
-  e->insert_position(txtbuf->length());
-  PumpUntil([&] { return !win_app->damage() && e->visible_r(); }, 2);
+  e->insert_position(ActiveText()->length());
+  PumpUntil([&] { return !Win()->damage() && e->visible_r(); }, 2);
   Pump(0.3);
 
   const Word words[] = {
@@ -74,7 +75,7 @@ TEST(RealWindowColours, StyleLettersAreDrawnInTheirTableColours) {
   const int line_height = y1 - y0;
   ASSERT_GT(line_height, 10);
 
-  Shot shot = Grab(fl_xid(win_app));
+  Shot shot = Grab(fl_xid(Win()));
   ASSERT_GT(shot.w, 0) << "no screenshot";
   std::vector<std::string> problems;
 
@@ -165,10 +166,10 @@ TEST(RealWindowColours, TypedBlockCommentColoursTheLinesAfterItAndItsCloserGives
   WriteFile(tmp / "c.c", "int a;\nint b;\nint c;\nint d;\n");
   dialogs.files.push_back(tmp / "c.c");
   cb_Oeffnen(nullptr, nullptr);
-  MyEdi* e = ae;
+  MyEdi* e = Active();
   ASSERT_EQ(e->GetFlag(EF_KIND), KIND_C);
   Fl::focus(e);
-  Xdo("windowfocus --sync " + std::to_string(fl_xid(win_app)));
+  Xdo("windowfocus --sync " + std::to_string(fl_xid(Win())));
   Pump(0.2);
 
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -184,7 +185,7 @@ TEST(RealWindowColours, TypedBlockCommentColoursTheLinesAfterItAndItsCloserGives
     Xdo(std::string("type --delay 20 '") + keys + "'");
     PumpUntil([&] { return Text() == want; });
     ASSERT_EQ(Text(), want) << "the keys did not reach the program";
-    PumpUntil([] { return !win_app->damage(); }, 1);
+    PumpUntil([] { return !Win()->damage(); }, 1);
     Pump(0.2);
   };
   std::vector<std::string> problems;
@@ -203,7 +204,7 @@ TEST(RealWindowColours, TypedBlockCommentColoursTheLinesAfterItAndItsCloserGives
   TypeAt(6, "/*", "int a;/*\nint b;\nint c;\nint d;\n");
   EXPECT_EQ(Styles(), FreshC(Text())) << "after '/*'";
   {
-    Shot shot = Grab(fl_xid(win_app));
+    Shot shot = Grab(fl_xid(Win()));
     ASSERT_GT(shot.w, 0) << "no screenshot";
     for (int line = 1; line <= 3; ++line) {
       int green = LinePixels(shot, e, Text(), line, FL_DARK_GREEN, line_height);
@@ -219,7 +220,7 @@ TEST(RealWindowColours, TypedBlockCommentColoursTheLinesAfterItAndItsCloserGives
   TypeAt(15, "*/", "int a;/*\nint b;*/\nint c;\nint d;\n");
   EXPECT_EQ(Styles(), FreshC(Text())) << "after '*/'";
   {
-    Shot shot = Grab(fl_xid(win_app));
+    Shot shot = Grab(fl_xid(Win()));
     ASSERT_GT(shot.w, 0) << "no screenshot";
     int green = LinePixels(shot, e, Text(), 1, FL_DARK_GREEN, line_height);
     if (green < 10)

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
-#include "commands/commands.h"
+#include "app/mainwindow.h"
+#include "workspace/workspace.h"
 #include "editor/MyEdi.h"
 #include "support/fake_dialogs.h"
 #include "support/gui.h"
@@ -27,9 +27,9 @@ struct Span {
 // under each pixel.
 Span TabOf(MyEdi* e) {
   Span s;
-  int y = tbs->y() + 8;
-  for (int x = tbs->x(); x < tbs->x() + tbs->w(); ++x) {
-    if (tbs->which(x, y) != e) continue;
+  int y = Tabs()->y() + 8;
+  for (int x = Tabs()->x(); x < Tabs()->x() + Tabs()->w(); ++x) {
+    if (Tabs()->which(x, y) != e) continue;
     if (s.from < 0) s.from = x;
     s.to = x + 1;
   }
@@ -40,7 +40,7 @@ Span TabOf(MyEdi* e) {
 int InkWidth(const Shot& shot, Span tab) {
   int first = -1, last = -1;
   for (int x = tab.from + 4; x < tab.to - 4; ++x)
-    for (int y = tbs->y() + 5; y < ae->y() - 1; ++y) {
+    for (int y = Tabs()->y() + 5; y < Active()->y() - 1; ++y) {
       uint32_t p = shot.at(x, y);
       int lum = ((p >> 16) & 255) * 3 + ((p >> 8) & 255) * 6 + (p & 255);
       if (lum < 10 * 110) {
@@ -53,7 +53,7 @@ int InkWidth(const Shot& shot, Span tab) {
 }
 
 std::string WindowName() {
-  std::string out = Xdo("getwindowname " + std::to_string(fl_xid(win_app)));
+  std::string out = Xdo("getwindowname " + std::to_string(fl_xid(Win())));
   while (!out.empty() && out.back() == '\n') out.pop_back();
   return out;
 }
@@ -75,7 +75,7 @@ TEST(RealWindowLabels, FileNamesAreShownLiterally) {
   }
   Pump(0.3);
 
-  Shot shot = Grab(fl_xid(win_app));
+  Shot shot = Grab(fl_xid(Win()));
   ASSERT_GT(shot.w, 0);
   std::string problems;
   for (size_t i = 0; i < names.size(); ++i) {

@@ -12,7 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "app/app.h"
+#include "app/mainwindow.h"
+#include "workspace/workspace.h"
 #include "app/msgpane.h"
 #include "editor/MyEdi.h"
 #include "support/gui.h"
@@ -48,16 +49,16 @@ TEST(RealKeyboard, GoToTheLastLineTypeAndSave) {
   const std::string path = tmp / "f.asm";
   MyEdi* e = OpenTab(path, text);
   ASSERT_NE(e, nullptr);
-  ASSERT_TRUE(MessagePaneShown());
+  ASSERT_TRUE(Win()->MessagePaneShown());
   Pump(0.3);
-  const std::string main_id = std::to_string(fl_xid(win_app));
+  const std::string main_id = std::to_string(fl_xid(Win()));
   Xdo("windowfocus --sync " + main_id);
 
   // Ctrl+G shows the toolkit's own input dialog; it is answered from the keyboard.
   auto polls = std::make_shared<int>(0);
   WhenShown([=] {
     Fl_Window* d = Fl::modal();
-    if (!d || d == win_app || !d->shown() || ++*polls < 20) return false;
+    if (!d || d == Win() || !d->shown() || ++*polls < 20) return false;
     Xdo("windowfocus --sync " + std::to_string(fl_xid(d)));
     Xdo("type --delay 30 81");
     Xdo("key Return");
@@ -69,13 +70,13 @@ TEST(RealKeyboard, GoToTheLastLineTypeAndSave) {
   // The window has the keyboard again, as a window manager or a click would give it.
   Xdo("windowfocus --sync " + main_id);
   Pump(0.2);
-  const Shot before = Settled(fl_xid(win_app));
+  const Shot before = Settled(fl_xid(Win()));
 
   Xdo("type --delay 30 HALLO");
   ASSERT_TRUE(PumpUntil([&] { return Text().find("HALLO") != std::string::npos; }, 5))
       << "the typed keys did not reach the editor";
   EXPECT_EQ(Text(), text + "HALLO");
-  const Shot after = Settled(fl_xid(win_app));
+  const Shot after = Settled(fl_xid(Win()));
 
   // Where the text is drawn: the last line, whole inside the editor, above the pane.
   ASSERT_TRUE(e->LineInView(e->insert_position()));
@@ -84,8 +85,8 @@ TEST(RealKeyboard, GoToTheLastLineTypeAndSave) {
   fl_font(e->textfont(), e->textsize());
   const Box line{e->x(), ly, e->w(), fl_height()};
   const Box editor{e->x(), e->y(), e->w(), e->h()};
-  const Box pane{msgpane->x(), msgpane->y(), msgpane->w(), msgpane->h()};
-  EXPECT_LE(ly + fl_height(), msgpane->y());
+  const Box pane{Win()->messages()->x(), Win()->messages()->y(), Win()->messages()->w(), Win()->messages()->h()};
+  EXPECT_LE(ly + fl_height(), Win()->messages()->y());
   int in_line = 0, elsewhere_in_editor = 0, in_pane = 0;
   ASSERT_EQ(before.w, after.w);
   for (int y = 0; y < after.h; ++y)

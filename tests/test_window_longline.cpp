@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
-#include "commands/commands.h"
+#include "app/mainwindow.h"
+#include "workspace/workspace.h"
 #include "editor/MyEdi.h"
 #include "support/fake_dialogs.h"
 #include "support/gui.h"
@@ -39,7 +39,7 @@ std::string Repeat(const std::string& s, size_t bytes) {
 
 // Dark pixels in the text area of the editor: its text is drawn.
 int InkInView(MyEdi* e) {
-  Shot shot = Grab(fl_xid(win_app));
+  Shot shot = Grab(fl_xid(Win()));
   int ink = 0;
   for (int y = e->y() + 5; y < e->y() + e->h() - 20 && y < shot.h; ++y)
     for (int x = e->x() + 50; x < e->x() + e->w() - 20 && x < shot.w; ++x) {
@@ -86,7 +86,7 @@ TEST(RealWindowLongLine, OpensScrollsTakesTypingAndSaves) {
     ASSERT_EQ(Text(), c.text);
     Pump(0.3);
     Fl::focus(e);
-    Xdo("windowfocus --sync " + std::to_string(fl_xid(win_app)));
+    Xdo("windowfocus --sync " + std::to_string(fl_xid(Win())));
     Pump(0.2);
     ASSERT_EQ(e->insert_position(), 0);
     if (!c.clipboard.empty()) Fl::copy(c.clipboard.data(), static_cast<int>(c.clipboard.size()), 1);
@@ -98,12 +98,12 @@ TEST(RealWindowLongLine, OpensScrollsTakesTypingAndSaves) {
       EXPECT_TRUE(PumpUntil([&] { return e->buffer()->length() * 3 + e->insert_position() != before; }, 120))
           << "key " << k << " not taken";
     }
-    PumpUntil([&] { return !win_app->damage(); }, 30);
+    PumpUntil([&] { return !Win()->damage(); }, 30);
     Pump(0.3);
     // The view shows the end of the line; it is not left blank.
     if (InkInView(e) < 500) {
       std::string keep = std::string(QW_BINARY_DIR) + "/tests/RealWindowLongLine-" + c.name + ".ppm";
-      Grab(fl_xid(win_app)).SavePPM(keep);
+      Grab(fl_xid(Win())).SavePPM(keep);
       ADD_FAILURE() << "no text drawn; screenshot " << keep;
     }
 

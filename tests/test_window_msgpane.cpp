@@ -18,6 +18,7 @@
 #include "app/msgpane.h"
 #include "support/gui.h"
 #include "support/x11.h"
+#include "workspace/runlog.h"
 
 namespace {
 
@@ -37,19 +38,29 @@ class PaneWindow : public ::testing::Test {
     // As the main window: Escape does not close it.
     win->callback([](Fl_Widget*, void*) {});
     win->show();
-    pane->on_place = [this](const MsgPlace& p) { opened.push_back(p.file + ":" + std::to_string(p.line)); };
-    pane->Begin("Make", "/p");
+    // The run's lines reach the pane through its log, and a line the user selects goes
+    // back to it, as the tool job passes them.
+    pane->on_line = [this](size_t line, bool chosen) {
+      const int place = log.SelectLine(line, chosen);
+      if (place < 0) return;
+      const MsgPlace& p = log.Place(static_cast<size_t>(place));
+      opened.push_back(p.file + ":" + std::to_string(p.line));
+    };
+    log.Begin("/p");
+    pane->Begin("Make");
     RunStep step;
     step.line = "make";
-    pane->Step(step);                                                              // line 0
-    pane->Line(RunStream::Out, "plain text on standard output");                   // 1
-    pane->Line(RunStream::Err, "plain text on standard error");                    // 2
-    pane->Line(RunStream::Out, "p.c:1: error 1: a place on standard output");      // 3
-    pane->Line(RunStream::Err, "q.c:2: warning 3: a place on standard error");     // 4
+    for (const RunLog::Line& l : log.Step(step)) pane->Add(l.text, l.kind);   // line 0
+    Line(RunStream::Out, "plain text on standard output");                   // 1
+    Line(RunStream::Err, "plain text on standard error");                    // 2
+    Line(RunStream::Out, "p.c:1: error 1: a place on standard output");      // 3
+    Line(RunStream::Err, "q.c:2: warning 3: a place on standard error");     // 4
     pane->Flush();
     PumpUntil([&] { return !win->damage() && pane->visible_r(); }, 2);
     Pump(0.3);
   }
+
+  void Line(RunStream stream, const std::string& text) { pane->Add(text, log.Add(stream, text)); }
 
   // Window rectangle of the text of display line `line`.
   Box TextOf(int line) {
@@ -79,6 +90,7 @@ class PaneWindow : public ::testing::Test {
 
   std::unique_ptr<Fl_Window> win;
   MsgPane* pane = nullptr;
+  RunLog log;
   std::vector<std::string> opened;
 };
 

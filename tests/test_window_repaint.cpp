@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
-#include "commands/commands.h"
+#include "app/mainwindow.h"
+#include "workspace/workspace.h"
 #include "editor/MyEdi.h"
 #include "editor/bookmarks.h"
 #include "support/gui.h"
@@ -38,7 +38,7 @@ std::string Document() {
 
 // Pixels of the editor's rectangle in the window.
 std::vector<uint32_t> EditorPixels(MyEdi* e) {
-  Shot shot = Grab(fl_xid(win_app));
+  Shot shot = Grab(fl_xid(Win()));
   std::vector<uint32_t> px;
   if (shot.w < e->x() + e->w() || shot.h < e->y() + e->h()) return px;
   for (int y = e->y(); y < e->y() + e->h(); ++y)
@@ -47,7 +47,7 @@ std::vector<uint32_t> EditorPixels(MyEdi* e) {
 }
 
 void Settle() {
-  PumpUntil([] { return !win_app->damage(); }, 2);
+  PumpUntil([] { return !Win()->damage(); }, 2);
   Pump(0.15);
 }
 
@@ -71,7 +71,7 @@ TEST(RealWindowRepaint, AKeyLeavesTheEditorAsAWholeRepaintDrawsIt) {
   ASSERT_NE(e, nullptr);
   ASSERT_TRUE(e->GetFlag(EF_HIGHLIGHT));
   Fl::focus(e);
-  Xdo("windowfocus --sync " + std::to_string(fl_xid(win_app)));
+  Xdo("windowfocus --sync " + std::to_string(fl_xid(Win())));
   Settle();
 
   auto LineStart = [&](int line) { return e->buffer()->skip_lines(0, line); };

@@ -8,8 +8,10 @@
 #include <functional>
 #include <string>
 
-#include "app/app.h"
-#include "commands/commands.h"
+#include "app/mainwindow.h"
+#include "workspace/workspace.h"
+#include "commands/edit_commands.h"
+#include "commands/file_commands.h"
 #include "editor/MyEdi.h"
 #include "support/fake_dialogs.h"
 #include "support/gui.h"
@@ -17,7 +19,7 @@
 
 namespace {
 
-std::string Win() { return std::to_string(fl_xid(win_app)); }
+std::string WinId() { return std::to_string(fl_xid(Win())); }
 
 // Window coordinates of the cursor place before character `pos`, half a line down.
 std::string At(MyEdi* e, int pos) {
@@ -46,9 +48,9 @@ TEST(RealWindowSelection, SelectionFromBracketIsCopiedWhole) {
        "(xy) z"},
       {"mouse drag over a block", "{a; b;} c",
        [](MyEdi* e) {
-         Xdo("mousemove --window " + Win() + " " + At(e, 0) + " mousedown 1");
+         Xdo("mousemove --window " + WinId() + " " + At(e, 0) + " mousedown 1");
          Pump(0.2);
-         Xdo("mousemove --window " + Win() + " " + At(e, 7));
+         Xdo("mousemove --window " + WinId() + " " + At(e, 7));
          Pump(0.2);
          Xdo("mouseup 1");
        },
@@ -59,7 +61,7 @@ TEST(RealWindowSelection, SelectionFromBracketIsCopiedWhole) {
     MyEdi* e = dialogs.OpenFile(tmp / "k.c", c.text);
     Pump(0.3);
     Fl::focus(e);
-    Xdo("windowfocus --sync " + Win());
+    Xdo("windowfocus --sync " + WinId());
     Pump(0.2);
     c.select(e);
     Pump(0.5);

@@ -9,9 +9,9 @@
 #include <functional>
 #include <string>
 
-#include "app/app.h"
+#include "app/mainwindow.h"
+#include "workspace/workspace.h"
 #include "app/msgpane.h"
-#include "commands/commands.h"
 #include "commands/tool_commands.h"
 #include "editor/MyEdi.h"
 #include "support/fake_dialogs.h"
@@ -21,7 +21,7 @@
 namespace {
 
 void Key(const std::string& keys) {
-  Xdo("windowfocus --sync " + std::to_string(fl_xid(win_app)));
+  Xdo("windowfocus --sync " + std::to_string(fl_xid(Win())));
   Xdo("key " + keys);
 }
 
@@ -34,16 +34,16 @@ TEST(WindowTools, TheWindowAnswersWhileMakeRuns) {
   WriteFile(tmp / "Makefile", "all:\n\t@sleep 4\n\t@echo gemacht\n");
   WriteFile(tmp / "prog.c", "int x;\n");
   ASSERT_NE(OpenTab(tmp / "prog.c"), nullptr);
-  const int tabs = tbs->children();
+  const int tabs = Tabs()->children();
   cb_Make(nullptr, nullptr);
-  ASSERT_TRUE(ToolRunning());
+  ASSERT_TRUE(Ws().job().Running());
   Pump(0.3);
   Key("ctrl+n");
-  EXPECT_TRUE(PumpUntil([&] { return tbs->children() == tabs + 1; }, 1.0))
+  EXPECT_TRUE(PumpUntil([&] { return Tabs()->children() == tabs + 1; }, 1.0))
       << "Ctrl+N opened no tab within a second";
-  EXPECT_TRUE(ToolRunning()) << "make still sleeps";
-  ASSERT_TRUE(PumpUntil([] { return !ToolRunning(); }, 30));
-  const std::string shown = BufText(msgpane->TextBuffer());
+  EXPECT_TRUE(Ws().job().Running()) << "make still sleeps";
+  ASSERT_TRUE(PumpUntil([] { return !Ws().job().Running(); }, 30));
+  const std::string shown = BufText(Win()->messages()->TextBuffer());
   EXPECT_NE(shown.find("gemacht"), std::string::npos) << shown;
   EXPECT_NE(shown.find("Fertig nach"), std::string::npos) << shown;
 }
@@ -56,8 +56,8 @@ TEST(WindowTools, F8GoesToTheErrorLine) {
   MyEdi* e = OpenTab(src, ReadFile(std::string(QW_SOURCE_DIR) + "/tests/data/broken.c"));
   ASSERT_NE(e, nullptr);
   cb_Uebersetzen(nullptr, nullptr);
-  ASSERT_TRUE(PumpUntil([] { return !ToolRunning(); }, 60));
-  ASSERT_GE(msgpane->PlaceCount(), 1u) << BufText(msgpane->TextBuffer());
+  ASSERT_TRUE(PumpUntil([] { return !Ws().job().Running(); }, 60));
+  ASSERT_GE(Ws().job().Log().PlaceCount(), 1u) << BufText(Win()->messages()->TextBuffer());
   e->insert_position(0);
   e->take_focus();
   Pump(0.2);
@@ -66,6 +66,6 @@ TEST(WindowTools, F8GoesToTheErrorLine) {
       << "cursor on line " << e->buffer()->count_lines(0, e->insert_position()) + 1;
   Pump(0.3);
   // The marker: red in the line-number margin.
-  Shot shot = Grab(fl_xid(win_app));
+  Shot shot = Grab(fl_xid(Win()));
   EXPECT_GT(shot.Count(0xD21E1E, e->x(), e->y(), 12, e->h()), 10);
 }

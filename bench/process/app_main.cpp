@@ -9,13 +9,13 @@
 #include <cstdio>
 #include <string>
 
-#include "app/app.h"
+#include "../program.h"
 #include "editor/dialogs.h"
 #include "../chooser_answer.h"
-#include "commands/commands.h"
+#include "commands/file_commands.h"
 
 int main(int argc, char** argv) {
-  BuildMainWindow();
+  TheApp();
   ChooserAnswer chooser("qw_app");
   dlg_set_backend(&chooser);
   for (int i = 1; i < argc; ++i) {
@@ -23,6 +23,6 @@ int main(int argc, char** argv) {
     cb_Oeffnen(nullptr, nullptr);
   }
   dlg_set_backend(nullptr);  // the program's own dialogs from here on
-  win_app->show();
+  Win()->show();
   return Fl::run();
 }

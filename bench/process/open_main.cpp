@@ -12,9 +12,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/app.h"
+#include "../program.h"
 #include "editor/dialogs.h"
-#include "commands/commands.h"
+#include "commands/file_commands.h"
 #include "../textgen.h"
 #include "../chooser_answer.h"
 
@@ -39,8 +39,8 @@ int main(int argc, char** argv) {
     fprintf(stderr, "usage: qw_open FILE | qw_open --asm BYTES FILE\n");
     return 2;
   }
-  BuildMainWindow();
-  win_app->show();
+  TheApp();
+  Win()->show();
   Fl::wait(0.1);
   Fl::flush();
   ChooserAnswer chooser("qw_open");
@@ -54,6 +54,6 @@ int main(int argc, char** argv) {
   rusage ru;
   getrusage(RUSAGE_SELF, &ru);
   printf("opened and drawn after %.1f ms, peak %.1f MB, %d bytes\n", t1 - t0, ru.ru_maxrss / 1024.0,
-         txtbuf ? txtbuf->length() : -1);
+         ActiveText() ? ActiveText()->length() : -1);
   return 0;
 }

@@ -1,6 +1,7 @@
-// main() of every test binary: GoogleTest, plus a reset of the program's state after
-// each case, so that a binary passes with all its cases in one process as well as with
-// one process per case. Every test renders with the fonts of fonts.conf alone.
+// main() of every test binary: GoogleTest, plus the end of the program after each case,
+// so that a binary passes with all its cases in one process as well as with one process
+// per case (each case makes its own with StartApp()). Every test renders with the fonts
+// of fonts.conf alone.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,8 +10,8 @@
 
 namespace {
 
-class ResetAfterEachCase : public testing::EmptyTestEventListener {
-  void OnTestEnd(const testing::TestInfo&) override { ResetApp(); }
+class EndAfterEachCase : public testing::EmptyTestEventListener {
+  void OnTestEnd(const testing::TestInfo&) override { EndApp(); }
 };
 
 }  // namespace
@@ -19,6 +20,6 @@ int main(int argc, char** argv) {
   // Before anything opens a font; the programs the tests start inherit it.
   setenv("FONTCONFIG_FILE", QW_FONTS_CONF, 1);
   testing::InitGoogleTest(&argc, argv);
-  testing::UnitTest::GetInstance()->listeners().Append(new ResetAfterEachCase);
+  testing::UnitTest::GetInstance()->listeners().Append(new EndAfterEachCase);
   return RUN_ALL_TESTS();
 }

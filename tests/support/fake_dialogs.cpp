@@ -2,15 +2,14 @@
 
 #include <sys/stat.h>
 
-#include "app/app.h"
-#include "commands/commands.h"
+#include "commands/file_commands.h"
 #include "support/gui.h"
 
 MyEdi* FakeDialogs::OpenFile(const std::string& path, const std::string& text) {
   WriteFile(path, text);
   files.push_back(path);
   cb_Oeffnen(nullptr, nullptr);
-  return ae;
+  return Active();
 }
 
 std::vector<std::string> FakeDialogs::Texts(const std::string& kind) const {

@@ -14,37 +14,43 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/layout.h"
+#include "app/mainwindow.h"
+#include "commands/file_commands.h"
 #include "core/cmdline.h"
 #include "editor/MyEdi.h"
 #include "support/fake_dialogs.h"
 #include "support/harness.h"
 #include "support/x11.h"
-#include "commands/commands.h"
+#include "workspace/workspace.h"
 
 void StartApp() {
-  // One main window per process; a later call starts the case from the state of a
-  // freshly started program.
-  if (win_app) {
+  // A later call starts the case from the state of a freshly started program.
+  if (App::Current()) {
     ResetApp();
-    Pump(0.02);
+    Pump(0.2);
     return;
   }
   ASSERT_NE(getenv("DISPLAY"), nullptr) << "the GUI tests need a display (scripts/test.sh starts Xvfb)";
   ASSERT_TRUE(WaitForDisplay(10)) << "cannot connect to display " << getenv("DISPLAY");
-  BuildMainWindow();
-  char arg0[] = "quarzwerk";
-  char* argv[] = {arg0, nullptr};
-  win_app->show(1, argv);
-  RememberStartState();
+  NewApp();
   Pump(0.2);
 }
+
+Workspace& Ws() { return App::Current()->workspace(); }
+MainWindow* Win() { return App::Current() ? &App::Current()->window() : nullptr; }
+MyEdi* Active() { return App::Current() ? Ws().Active() : nullptr; }
+Fl_Text_Buffer* ActiveText() { return Active() ? Active()->buffer() : nullptr; }
+Fl_Text_Buffer* ActiveStyles() { return Active() ? Active()->GetStilbuf() : nullptr; }
+DocTabs* Tabs() { return Win()->tabs(); }
+Fl_Menu_Bar* Menu() { return Win()->menu(); }
 
 void PressShortcut(int key, int state) {
   Fl::e_state = state;
   Fl::e_keysym = key;
   Fl::e_text = const_cast<char*>("");
   Fl::e_length = 0;
-  Fl::handle(FL_SHORTCUT, win_app);
+  Fl::handle(FL_SHORTCUT, Win());
 }
 
 void Pump(double seconds) {
@@ -107,10 +113,10 @@ MyEdi* OpenTab(const std::string& path) {
   // whatever else the command shows goes to the backend of the test, if it has one.
   FakeDialogs answer;
   answer.files.push_back(path);
-  MyEdi* before = ae;
+  MyEdi* before = Active();
   cb_Oeffnen(nullptr, nullptr);
   EXPECT_TRUE(answer.Texts("message").empty()) << path << ": " << answer.Texts("message")[0];
-  return ae != before ? ae : nullptr;
+  return Active() != before ? Active() : nullptr;
 }
 
 MyEdi* OpenTab(const std::string& path, const std::string& text) {
@@ -132,9 +138,9 @@ std::string SelectedText(Fl_Text_Buffer* b) {
   return s;
 }
 
-std::string Text() { return BufText(txtbuf); }
+std::string Text() { return BufText(ActiveText()); }
 
-std::string Styles() { return BufText(stlbuf); }
+std::string Styles() { return BufText(ActiveStyles()); }
 
 FileSizeLimit::FileSizeLimit(rlim_t bytes) {
   getrlimit(RLIMIT_FSIZE, &old_);

@@ -1,15 +1,30 @@
 // Test helpers: the real main window under the test display, temporary folders, files.
 #pragma once
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Menu_Bar.H>
+#include <FL/Fl_Output.H>
 #include <sys/resource.h>
 
 #include <functional>
 #include <string>
 
-class MyEdi;
+#include "app/layout.h"
+#include "app/mainwindow.h"
+#include "editor/MyEdi.h"
+#include "workspace/workspace.h"
 
-// Builds the main window and shows it, as start-up does; the window is built once per
-// process, a later call resets the program to its start-up state (ResetApp()).
+// Makes the program (its workspace and its main window) and shows the window, as
+// start-up does; a later call makes it anew (ResetApp()).
 void StartApp();
+// The program StartApp made: its workspace and window, the active document (null without
+// one) with its text and style buffers, the tabs and the menu bar.
+Workspace& Ws();
+MainWindow* Win();
+MyEdi* Active();
+class Fl_Text_Buffer* ActiveText();
+class Fl_Text_Buffer* ActiveStyles();
+DocTabs* Tabs();
+Fl_Menu_Bar* Menu();
 // A key as the main window gets it when no widget takes it: the menu bar's shortcuts
 // first, then the window's own keys (F3, F8, the debugger's).
 void PressShortcut(int key, int state = 0);

@@ -1,13 +1,16 @@
 // What every test binary shares so that all its cases can run in one process: the
-// program's state is put back to that of a freshly started program after each case.
+// program is made anew after each case, so that the next one starts from the state of a
+// freshly started program.
 #pragma once
 
-// Records what ResetApp() restores that start-up sets: the main window's size.
-void RememberStartState();
+// Ends the program (its workspace and window) and makes a fresh one, shown, in the
+// working directory as it is.
+void NewApp();
 
-// Closes every document without asking, hides every window but the main window and
-// resets the globals the program keeps (active document, start directory, title,
-// search and replacement text, comment state of the tokenizer, status fields, the
-// window's size and its panes). Also returns to the working directory the process started in.
-// Harmless before StartApp().
+// Hides every window but the main window, returns to the working directory the process
+// started in, resets the tokenizer's comment state and makes the program anew
+// (NewApp()). Harmless before StartApp(): without a program it makes none.
 void ResetApp();
+// The same, but the program goes without a new one: after each case, so that the next
+// one starts with none (its StartApp() makes it).
+void EndApp();

@@ -1,4 +1,0 @@
-#include "app/app.h"
-
-EdiTbar* etb = nullptr;
-Fl_Group* StatusGrp = nullptr;

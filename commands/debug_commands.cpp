@@ -1,0 +1,40 @@
+#include "commands/debug_commands.h"
+
+#include "workspace/workspace.h"
+
+namespace {
+
+DebugSession* TheSession() {
+  Workspace* ws = Workspace::Current();
+  return ws ? &ws->debugger() : nullptr;
+}
+
+}  // namespace
+
+void cb_Debug(Fl_Widget*, void*) {
+  if (DebugSession* d = TheSession()) d->StartOrContinue();
+}
+
+void cb_DebugStep(Fl_Widget*, void*) {
+  if (DebugSession* d = TheSession()) d->Step();
+}
+
+void cb_DebugContinue(Fl_Widget*, void*) {
+  if (DebugSession* d = TheSession()) d->Continue();
+}
+
+void cb_DebugHalt(Fl_Widget*, void*) {
+  if (DebugSession* d = TheSession()) d->Halt();
+}
+
+void cb_DebugReset(Fl_Widget*, void*) {
+  if (DebugSession* d = TheSession()) d->Reset();
+}
+
+void cb_DebugQuit(Fl_Widget*, void*) {
+  if (DebugSession* d = TheSession()) d->Quit();
+}
+
+void cb_DebugBreakpoint(Fl_Widget*, void*) {
+  if (DebugSession* d = TheSession()) d->ToggleBreakpoint();
+}

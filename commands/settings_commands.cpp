@@ -1,0 +1,48 @@
+#include "commands/settings_commands.h"
+
+#include <FL/Fl_Menu_.H>
+
+#include "editor/MyEdi.h"
+#include "highlight/upkeep.h"
+#include "workspace/workspace.h"
+
+const char* const SYNTAX_ITEM_PATH = "&Einstellungen/Syntaxhighligth";
+const char* const LINENUMBERS_ITEM_PATH = "&Einstellungen/Zeilennummern";
+const char* const SAVE_BEFORE_BUILD_ITEM_PATH = "&Einstellungen/Vor dem Übersetzen speichern";
+
+namespace {
+
+// The check box at `path` of the menu `w`; null when there is none.
+Fl_Menu_Item* Box(Fl_Widget* w, const char* path) {
+  Fl_Menu_* menu = dynamic_cast<Fl_Menu_*>(w);
+  return menu ? const_cast<Fl_Menu_Item*>(menu->find_item(path)) : nullptr;
+}
+
+}  // namespace
+
+void menu_syntax_cb(Fl_Widget* w, void*) {
+  Fl_Menu_Item* item = Box(w, SYNTAX_ITEM_PATH);
+  if (!item) return;
+  Workspace* ws = Workspace::Current();
+  MyEdi* e = ws ? ws->Active() : nullptr;
+  if (!e) {
+    item->clear();  // the mark shows the active document's switch; there is none
+    return;
+  }
+  e->SetFlag(EF_HIGHLIGHT, item->value() ? 1 : 0);
+  style_init(e);
+}
+
+void cb_Zeilennummern(Fl_Widget* w, void*) {
+  Fl_Menu_Item* item = Box(w, LINENUMBERS_ITEM_PATH);
+  Workspace* ws = Workspace::Current();
+  if (item && ws) ws->SetLineNumbers(item->value() != 0);
+}
+
+void cb_SaveBeforeBuild(Fl_Widget* w, void*) {
+  Fl_Menu_Item* item = Box(w, SAVE_BEFORE_BUILD_ITEM_PATH);
+  Workspace* ws = Workspace::Current();
+  if (!item || !ws) return;
+  ws->session().SetSaveBeforeBuild(item->value() != 0);
+  ws->session().KeepSaveBeforeBuild();
+}

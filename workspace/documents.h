@@ -1,0 +1,73 @@
+// The open documents, in tab order, and which one is active. Activate() is the one
+// function that makes a document active (New, Open, a tab switch and Close all end in
+// it); FocusEditor() the one place that gives the keyboard back to the active editor.
+// The window shows the documents as the observer is told.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "editor/MyEdi.h"
+
+class Session;
+class WorkspaceObserver;
+struct TextFile;
+
+// Folder part of `path` without the final '/'; empty when it holds no '/' (or its only
+// '/' is the first character).
+std::string FolderOf(const std::string& path);
+
+class Documents : public EditorHooks {
+ public:
+  // Paths must fit the editors' 256-byte path fields whole.
+  static constexpr size_t kMaxPath = sizeof(MyEdi::FPath);
+
+  Documents(Session& session, WorkspaceObserver& view);
+  // Closes every document without asking.
+  ~Documents() override;
+  Documents(const Documents&) = delete;
+  Documents& operator=(const Documents&) = delete;
+
+  const std::vector<MyEdi*>& All() const { return docs_; }
+  bool Contains(const MyEdi* e) const;
+  MyEdi* Active() const { return active_; }
+  // The active document's path; before any document exists the start directory (the
+  // working directory the workspace was made in, "" when it cannot be had).
+  std::string Path() const;
+
+  // Makes `e`, one of the documents, the active one: the window shows its tab, and its
+  // label, its bookmark marks, the status fields and the keyboard focus follow. The
+  // style letters are always current, so nothing is restyled.
+  void Activate(MyEdi* e);
+  // Gives the keyboard to the active editor and scrolls its cursor line into view. The
+  // dialogs and lists end in it (through the dialog seam), and so do the panes, the
+  // jumps to a place and the debugger's stops, and the window when it gets the keyboard
+  // back.
+  void FocusEditor();
+
+  // A document labelled `label` for `path` that takes over `text` (whose block it
+  // releases), styled for the kind that `path`'s extension gives, and activated. Null,
+  // with nothing changed, when the path or the text does not fit or the memory for the
+  // buffers cannot be had.
+  MyEdi* Add(const char* label, const std::string& path, TextFile& text);
+  // Closes `e` and releases it with its buffers, then activates the document the tabs
+  // show next. The last document is never closed (false).
+  bool Close(MyEdi* e);
+  // Sets kind and highlighting of `e` from the first letter of its path's extension and
+  // restyles it; a name without '.' keeps what `e` had.
+  void DeriveKind(MyEdi* e);
+  // Shows or hides the line-number column in every document.
+  void ShowLineNumbers(bool on);
+
+  // EditorHooks: the status fields and the tab's colour follow the active editor.
+  void CursorMoved(MyEdi* e, int line, int col) override;
+  void TextChanged(MyEdi* e) override;
+
+ private:
+  void Release(MyEdi* e);
+
+  Session& session_;
+  WorkspaceObserver& view_;
+  std::vector<MyEdi*> docs_;
+  MyEdi* active_ = nullptr;
+  std::string start_dir_;
+};

@@ -1,0 +1,50 @@
+#include "workspace/session.h"
+
+#include "editor/dialogs.h"
+#include "workspace/observer.h"
+
+void Session::Keep(bool keep) {
+  keep_ = keep;
+  failure_told_ = false;
+}
+
+void Session::NoteWrite(bool ok) {
+  if (ok || failure_told_) return;
+  failure_told_ = true;
+  dlg_alert("Die Einstellungen konnten nicht in --%s-- gespeichert werden.", store_.FilePath().c_str());
+}
+
+void Session::SetLineNumbers(bool on) {
+  line_numbers_ = on;
+  view_.SettingsChanged();
+}
+
+void Session::SetSaveBeforeBuild(bool on) {
+  save_before_build_ = on;
+  view_.SettingsChanged();
+}
+
+void Session::KeepLineNumbers() {
+  if (keep_) NoteWrite(store_.SaveLineNumbers(line_numbers_));
+}
+
+void Session::KeepSaveBeforeBuild() {
+  if (keep_) NoteWrite(store_.SaveSaveBeforeBuild(save_before_build_));
+}
+
+void Session::Load() {
+  view_.RestoreLayout();
+  line_numbers_ = store_.LoadLineNumbers();
+  save_before_build_ = store_.LoadSaveBeforeBuild();
+  view_.SettingsChanged();
+  dlg_set_chooser_folder(store_.LoadChooserFolder());
+}
+
+void Session::Save() {
+  if (!keep_) return;
+  view_.KeepLayout();
+  bool ok = store_.SaveLineNumbers(line_numbers_);
+  ok = store_.SaveSaveBeforeBuild(save_before_build_) && ok;
+  if (!dlg_chooser_folder().empty()) ok = store_.SaveChooserFolder(dlg_chooser_folder()) && ok;
+  NoteWrite(ok);
+}

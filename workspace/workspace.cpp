@@ -1,0 +1,39 @@
+#include "workspace/workspace.h"
+
+#include "editor/dialogs.h"
+
+namespace {
+
+Workspace* current = nullptr;
+
+// After every dialog the keyboard goes back to the active editor.
+void FocusAfterDialog() {
+  if (current) current->docs().FocusEditor();
+}
+
+}  // namespace
+
+Workspace::Workspace(WorkspaceObserver& view)
+    : view_(view),
+      outer_(current),
+      session_(view),
+      recent_(session_, view),
+      docs_(session_, view),
+      io_(docs_, recent_),
+      job_(docs_, io_, view),
+      debugger_(docs_, view) {
+  current = this;
+  dlg_set_closed_hook(FocusAfterDialog);
+}
+
+Workspace::~Workspace() {
+  if (current == this) current = outer_;
+}
+
+Workspace* Workspace::Current() { return current; }
+
+void Workspace::SetLineNumbers(bool on) {
+  session_.SetLineNumbers(on);
+  docs_.ShowLineNumbers(on);
+  session_.KeepLineNumbers();
+}
