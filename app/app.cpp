@@ -1,6 +1,8 @@
 #include "app/app.h"
 
+#include "app/keys.h"
 #include "app/mainwindow.h"
+#include "app/menu.h"
 #include "workspace/workspace.h"
 
 namespace {
@@ -10,7 +12,9 @@ App* current = nullptr;
 }  // namespace
 
 App::App() {
-  window_.reset(new MainWindow);
+  SetMenuShortcuts(menu_mmenu);
+  window_.reset(new MainWindow(menu_mmenu));
+  InstallWindowKeys();
   workspace_.reset(new Workspace(*window_));
   window_->Attach(workspace_.get());
   current = this;

@@ -3,9 +3,9 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Menu_Bar.H>
 
-#include "app/app.h"
 #include "app/mainwindow.h"
 #include "app/msgpane.h"
+#include "app/window_commands.h"
 #include "commands/bookmark_commands.h"
 #include "commands/debug_commands.h"
 #include "commands/edit_commands.h"
@@ -56,9 +56,9 @@ Fl_Menu_Item* ItemOf(Fl_Menu_Item* menu, Fl_Callback* verb) {
 
 // A shortcut no widget took, while the main window is the one in use (no dialog).
 int WindowKeys(int event) {
-  App* app = App::Current();
-  if (event != FL_SHORTCUT || Fl::modal() || !app) return 0;
-  MainWindow& win = app->window();
+  MainWindow* window = MainWindow::Current();
+  if (event != FL_SHORTCUT || Fl::modal() || !window) return 0;
+  MainWindow& win = *window;
   if (Fl::first_window() != &win) return 0;
   const int key = Fl::event_key();
   const int mods = Fl::event_state() & (FL_SHIFT | FL_CTRL | FL_ALT | FL_META);

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kTabLabelSize = 16;  // the editors' label size (NeuEdiTab)
+constexpr int kTabLabelSize = 16;  // the editors' label size (Documents::Add)
 constexpr int kTabsMinW = 200;
 constexpr int kTabsMinLines = 5;
 constexpr int kLineHeight = 20;    // a line of the editors' 16-pixel font

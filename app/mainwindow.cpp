@@ -14,11 +14,8 @@
 #include <cstdio>
 
 #include "app/EdiTbar.h"
-#include "app/app.h"
 #include "app/debugpane.h"
-#include "app/keys.h"
 #include "app/layout.h"
-#include "app/menu.h"
 #include "app/msgpane.h"
 #include "commands/debug_commands.h"
 #include "commands/file_commands.h"
@@ -69,14 +66,15 @@ Fl_Labeltype LiteralLabel() {
   return FL_FREE_LABELTYPE;
 }
 
-MainWindow* Window() {
-  App* app = App::Current();
-  return app ? &app->window() : nullptr;
-}
+MainWindow* the_window = nullptr;
 
 }  // namespace
 
-MainWindow::MainWindow() : Fl_Double_Window(kWindowMinW, kWindowMinH, kTitle) {
+MainWindow* MainWindow::Current() { return the_window; }
+
+MainWindow::MainWindow(Fl_Menu_Item* menu)
+    : Fl_Double_Window(kWindowMinW, kWindowMinH, kTitle), outer_(the_window) {
+  the_window = this;
   SetGermanToolkitTexts();
   images_ = CreateToolbarImages();
   const int W = kWindowMinW, H = kWindowMinH;
@@ -87,8 +85,7 @@ MainWindow::MainWindow() : Fl_Double_Window(kWindowMinW, kWindowMinH, kTitle) {
   Fl_Flex* root = new Fl_Flex(0, 0, W, H, Fl_Flex::COLUMN);
   menu_ = new Fl_Menu_Bar(0, 0, W, kMenuH);
   menu_->labelsize(16);
-  SetMenuShortcuts(menu_mmenu);
-  menu_->menu(menu_mmenu);
+  menu_->menu(menu);
   root->fixed(menu_, kMenuH);
 
   Fl_Flex* body = new Fl_Flex(0, kMenuH, W, H - kMenuH - kStatusH, Fl_Flex::ROW);
@@ -143,7 +140,6 @@ MainWindow::MainWindow() : Fl_Double_Window(kWindowMinW, kWindowMinH, kTitle) {
 
   // No largest size: the window may fill any screen.
   size_range(kWindowMinW, kWindowMinH, 0, 0, 0, 0, 0);
-  InstallWindowKeys();
 
   // The menu table is the one the menu bar uses in place: its switches start as a fresh
   // program has them.
@@ -156,6 +152,7 @@ MainWindow::MainWindow() : Fl_Double_Window(kWindowMinW, kWindowMinH, kTitle) {
 }
 
 MainWindow::~MainWindow() {
+  if (the_window == this) the_window = outer_;
   // The panes that do not show have no parent.
   if (!messages_->parent()) delete messages_;
   if (!debug_->parent()) delete debug_;
@@ -368,23 +365,10 @@ void MainWindow::DebugModeChanged(DebugMode m) {
 
 // --- The window's own handlers ---
 
-void cb_win_app(Fl_Widget*, void*) {}
+void MainWindow::cb_win_app(Fl_Widget*, void*) {}
 
-void cb_tbs(Fl_Widget*, void*) {
-  MainWindow* win = Window();
+void MainWindow::cb_tbs(Fl_Widget*, void*) {
+  MainWindow* win = the_window;
   Workspace* ws = win ? win->workspace() : nullptr;
   if (ws && win->tabs()->value()) ws->docs().Activate(static_cast<MyEdi*>(win->tabs()->value()));
-}
-
-void cb_Meldungen(Fl_Widget*, void*) {
-  MainWindow* win = Window();
-  if (!win) return;
-  win->ShowMessagePane(!win->MessagePaneShown());
-  if (Workspace* ws = win->workspace()) ws->docs().FocusEditor();
-}
-
-void cb_HideMessages(Fl_Widget*, void*) {
-  MainWindow* win = Window();
-  Workspace* ws = win ? win->workspace() : nullptr;
-  if (ws && !ws->job().Running()) win->ShowMessagePane(false);
 }

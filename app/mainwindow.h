@@ -26,9 +26,13 @@ class Workspace;
 
 class MainWindow : public Fl_Double_Window, public WorkspaceObserver {
  public:
-  // Builds the whole widget tree (without showing it).
-  MainWindow();
+  // Builds the whole widget tree (without showing it); the menu bar uses the table
+  // `menu` in place.
+  explicit MainWindow(Fl_Menu_Item* menu);
   ~MainWindow() override;
+
+  // The program's main window: the last one made that still exists.
+  static MainWindow* Current();
 
   // The workspace shown; null while there is none.
   void Attach(Workspace* ws);
@@ -82,11 +86,18 @@ class MainWindow : public Fl_Double_Window, public WorkspaceObserver {
   void DebugMessage(const std::string& text, bool fault) override;
   void DebugModeChanged(DebugMode m) override;
 
+  // Neither Escape nor the window manager's close request closes the window (the
+  // program ends only through "&Beenden").
+  static void cb_win_app(Fl_Widget*, void*);
+  // The tab group's selection: the chosen tab becomes the active document.
+  static void cb_tbs(Fl_Widget*, void*);
+
  private:
   void BuildStatusBar(int W);
   void SetTick(const char* path, bool on);
   void SetToolCommandsActive(bool on);
 
+  MainWindow* outer_;  // the current one before this one
   Workspace* ws_ = nullptr;
   Fl_Menu_Bar* menu_ = nullptr;
   EdiTbar* toolbar_ = nullptr;
@@ -105,12 +116,3 @@ class MainWindow : public Fl_Double_Window, public WorkspaceObserver {
   std::vector<std::string> recent_labels_;
   Fl_Menu_Item recent_items_[RECENT_MAX + 1];
 };
-
-// The window's own handlers: neither Escape nor the window manager's close request
-// closes it (the program ends only through "&Beenden"); the tab group's selection makes
-// the chosen tab the active document; "&Einstellungen/Meldungen" shows or hides the
-// message pane; Escape in the message pane while no tool runs hides it.
-void cb_win_app(Fl_Widget*, void*);
-void cb_tbs(Fl_Widget*, void*);
-void cb_Meldungen(Fl_Widget*, void*);
-void cb_HideMessages(Fl_Widget*, void*);

@@ -1,6 +1,6 @@
 #include "app/menu.h"
 
-#include "app/mainwindow.h"
+#include "app/window_commands.h"
 #include "commands/bookmark_commands.h"
 #include "commands/debug_commands.h"
 #include "commands/edit_commands.h"

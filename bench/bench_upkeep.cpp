@@ -71,7 +71,7 @@ MyEdi* Document(size_t bytes, bool unclosed = false) {
   MyEdi* e = it->second;
   if (Active() != e) {
     Tabs()->value(e);
-    cb_tbs(Tabs(), nullptr);
+    MainWindow::cb_tbs(Tabs(), nullptr);
   }
   return e;
 }
@@ -215,7 +215,7 @@ void BM_TabSwitch(benchmark::State& state) {
   for (auto _ : state) {
     i ^= 1;
     Tabs()->value(docs[i]);
-    cb_tbs(Tabs(), nullptr);
+    MainWindow::cb_tbs(Tabs(), nullptr);
     Fl::flush();
     if (Active() != docs[i]) state.SkipWithError("tab not switched");
   }

@@ -1,9 +1,15 @@
 #!/usr/bin/env python3
-"""Fails when a source file includes a header from a higher layer, when the pure layer
-uses the toolkit, or when project headers include each other in a circle.
+"""Fails when a source file includes a header from a higher layer, when a lower layer
+uses more of the toolkit than it may, or when files depend on each other in a circle.
 
-Layers, bottom to top: core, services, editor, highlight, workspace, commands, app. A file may include
-headers of its own layer and of the layers below it.
+Layers, bottom to top: core, services, editor, highlight, workspace, commands, app. A
+file may include headers of its own layer and of the layers below it. core/ uses no
+toolkit header; services/ only the event loop (FL/Fl.H), no widget.
+
+A file's header and its source are one unit (folder/name). A unit depends on every
+unit whose header it includes, in its header or in its source. Because every unit has
+a header of its own, a call from one file into another shows as such an include, so a
+circle of units is a circle of calls; none may exist, within a layer or across.
 
     scripts/check_layers.py [TOP]
 """
@@ -14,6 +20,8 @@ import sys
 LAYERS = ["core", "services", "editor", "highlight", "workspace", "commands", "app"]
 RANK = {name: i for i, name in enumerate(LAYERS)}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+# The toolkit headers a layer may include; None: any.
+TOOLKIT = {"core": set(), "services": {"FL/Fl.H"}}
 
 
 def sources(top):
@@ -34,36 +42,21 @@ def includes(top, rel):
                 yield number, m.group(1), m.group(2)
 
 
-def main():
-    top = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else
-                          os.path.join(os.path.dirname(__file__), ".."))
-    faults = []
-    graph = {}
-    for layer, rel in sources(top):
-        graph.setdefault(rel, [])
-        for number, bracket, target in includes(top, rel):
-            where = f"{rel}:{number}"
-            if bracket == "<":
-                if layer == "core" and target.startswith("FL/"):
-                    faults.append(f"{where}: the pure layer includes the toolkit header {target}")
-                continue
-            head = target.split("/", 1)[0]
-            if head not in RANK:
-                continue
-            if RANK[head] > RANK[layer]:
-                faults.append(f"{where}: {layer}/ includes {target} from the higher layer {head}/")
-            if target.endswith(".h"):
-                graph[rel].append(target)
+def unit(rel):
+    return os.path.splitext(rel)[0]
 
-    # Circles among project headers (a source including its own header is no circle).
+
+def circles(graph):
+    """Each circle of the graph once, as a list of units that starts and ends with the
+    same one."""
+    found = []
     state = {}
 
     def visit(node, path):
         state[node] = 1
-        for nxt in graph.get(node, []):
+        for nxt in sorted(graph.get(node, ())):
             if state.get(nxt) == 1:
-                cycle = path[path.index(nxt):] + [nxt] if nxt in path else [node, nxt]
-                faults.append("include circle: " + " -> ".join(cycle))
+                found.append(path[path.index(nxt):] + [nxt])
             elif state.get(nxt) is None:
                 visit(nxt, path + [nxt])
         state[node] = 2
@@ -71,6 +64,35 @@ def main():
     for node in sorted(graph):
         if state.get(node) is None:
             visit(node, [node])
+    return found
+
+
+def main():
+    top = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else
+                          os.path.join(os.path.dirname(__file__), ".."))
+    faults = []
+    graph = {}
+    for layer, rel in sources(top):
+        me = unit(rel)
+        graph.setdefault(me, set())
+        for number, bracket, target in includes(top, rel):
+            where = f"{rel}:{number}"
+            if bracket == "<":
+                allowed = TOOLKIT.get(layer)
+                if allowed is not None and target.startswith("FL/") and target not in allowed:
+                    what = "the toolkit" if not allowed else "a toolkit header besides the event loop"
+                    faults.append(f"{where}: {layer}/ includes {target}: {layer}/ uses no more of {what}")
+                continue
+            head = target.split("/", 1)[0]
+            if head not in RANK:
+                continue
+            if RANK[head] > RANK[layer]:
+                faults.append(f"{where}: {layer}/ includes {target} from the higher layer {head}/")
+            if target.endswith(".h") and unit(target) != me:
+                graph[me].add(unit(target))
+
+    for circle in circles(graph):
+        faults.append("circle of files: " + " -> ".join(circle))
 
     for f in faults:
         print(f, file=sys.stderr)

@@ -165,11 +165,11 @@ TEST_F(Bookmarks, ComeBackAfterTabSwitchAndHighlightingToggle) {
   ToggleAt(5);
   EXPECT_EQ(Styles(), "JJJAJBJA");
   Tabs()->value(a);
-  cb_tbs(Tabs(), nullptr);
+  MainWindow::cb_tbs(Tabs(), nullptr);
   EXPECT_EQ(Styles(), "JBJAHAHA");
   EXPECT_EQ(Positions(), (std::vector<int>{1}));
   Tabs()->value(b);
-  cb_tbs(Tabs(), nullptr);
+  MainWindow::cb_tbs(Tabs(), nullptr);
   EXPECT_EQ(Styles(), "JJJAJBJA");
 
   Fl_Menu_Item* item = const_cast<Fl_Menu_Item*>(Menu()->find_item(SYNTAX_ITEM_PATH));

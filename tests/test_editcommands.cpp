@@ -38,7 +38,7 @@ TEST_F(EditCommands, UndoAndRedoSeveralStepsPerDocument) {
   ActiveText()->insert(0, "B");
 
   Tabs()->value(a);
-  cb_tbs(Tabs(), nullptr);
+  MainWindow::cb_tbs(Tabs(), nullptr);
   const char* undone[] = {"mov a,b\nret\n", "mov a,b\nnop\nret\n", "nop\nret\n"};
   for (const char* want : undone) {
     cb_Rueckg(nullptr, nullptr);
@@ -56,7 +56,7 @@ TEST_F(EditCommands, UndoAndRedoSeveralStepsPerDocument) {
   // The other document kept its own text and history.
   EXPECT_EQ(BufText(b->buffer()), "Bxyz\n");
   Tabs()->value(b);
-  cb_tbs(Tabs(), nullptr);
+  MainWindow::cb_tbs(Tabs(), nullptr);
   cb_Rueckg(nullptr, nullptr);
   EXPECT_EQ(Text(), "xyz\n");
   EXPECT_EQ(BufText(a->buffer()), "mov a,b\nret\n");

@@ -137,10 +137,10 @@ TEST(Editor, UnselectedTabsShowColour24EvenWhenModified) {
 
   // Selecting the modified tab turns the selected label red, the other one black.
   Tabs()->value(first);
-  cb_tbs(Tabs(), nullptr);
+  MainWindow::cb_tbs(Tabs(), nullptr);
   EXPECT_EQ(Tabs()->labelcolor(), FL_RED);
   Tabs()->value(second);
-  cb_tbs(Tabs(), nullptr);
+  MainWindow::cb_tbs(Tabs(), nullptr);
   EXPECT_EQ(Tabs()->labelcolor(), FL_BLACK);
 }
 
@@ -218,7 +218,7 @@ TEST(Tabs, SwitchMovesActiveDocumentTitleAndStatus) {
   ASSERT_EQ(Active(), b);
 
   Tabs()->value(a);
-  cb_tbs(Tabs(), nullptr);
+  MainWindow::cb_tbs(Tabs(), nullptr);
   EXPECT_EQ(Active(), a);
   EXPECT_EQ(ActiveText(), a->buffer());
   EXPECT_EQ(ActiveStyles(), a->GetStilbuf());
@@ -240,7 +240,7 @@ TEST(Tabs, LabelAfterSwitchIsNamePartOfPath) {
   OpenTab(tmp / "x.asm");
   d->copy_label("anders");
   Tabs()->value(d);
-  cb_tbs(Tabs(), nullptr);
+  MainWindow::cb_tbs(Tabs(), nullptr);
   EXPECT_STREQ(d->label(), "k&m.c");
 }
 

@@ -647,7 +647,7 @@ TEST_F(FileCommands, CloseFirstMiddleLastTab) {
     tabs[2]->SetFlag(16, 0);
     tabs[1]->SetFlag(16, 1);  // b.h modified, answered with "Nein" when closed
     Tabs()->value(tabs[c.close]);
-    cb_tbs(Tabs(), nullptr);
+    MainWindow::cb_tbs(Tabs(), nullptr);
     dialogs.shown.clear();
     if (c.close == 1) dialogs.choices.push_back(2);  // "Nein"
     cb_Schl(nullptr, nullptr);
@@ -818,7 +818,7 @@ TEST_F(FileCommands, AbbrechenAtTheQuitPromptKeepsEverything) {
   // "Ja" for a.asm, then "Abbrechen" (answer 0: Escape, the close box) for b.asm.
   dialogs.choices = {1, 0};
   Tabs()->value(Tabs()->child(0));
-  cb_tbs(Tabs(), nullptr);
+  MainWindow::cb_tbs(Tabs(), nullptr);
   cb_Beenden(nullptr, nullptr);
   EXPECT_TRUE(Win()->shown());
   ASSERT_EQ(dialogs.shown.size(), 4u);
@@ -840,7 +840,7 @@ TEST_F(FileCommands, QuitStaysWhenTextCouldNotBeSaved) {
   // "Ja" for a.asm works; "Ja" for the new document, chooser cancelled: no quit.
   dialogs.choices = {1, 1};
   Tabs()->value(Tabs()->child(0));
-  cb_tbs(Tabs(), nullptr);
+  MainWindow::cb_tbs(Tabs(), nullptr);
   cb_Beenden(nullptr, nullptr);
   EXPECT_TRUE(Win()->shown());
   EXPECT_EQ(ReadFile(tmp / "a.asm"), "xnop\n");

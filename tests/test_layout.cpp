@@ -31,6 +31,7 @@
 #include "services/settings.h"
 #include "editor/MyEdi.h"
 #include "support/fake_dialogs.h"
+#include "app/window_commands.h"
 #include "support/gui.h"
 
 namespace {

@@ -88,8 +88,8 @@ TEST(MainWindow, WidgetTreeAfterStartUp) {
   EXPECT_EQ(Menu()->menu(), menu_mmenu);
   EXPECT_EQ(Tabs()->box(), FL_DOWN_FRAME);
   EXPECT_EQ(Tabs()->children(), 0);
-  EXPECT_EQ(Tabs()->callback(), reinterpret_cast<Fl_Callback*>(cb_tbs));
-  EXPECT_EQ(Win()->callback(), reinterpret_cast<Fl_Callback*>(cb_win_app));
+  EXPECT_EQ(Tabs()->callback(), reinterpret_cast<Fl_Callback*>(MainWindow::cb_tbs));
+  EXPECT_EQ(Win()->callback(), reinterpret_cast<Fl_Callback*>(MainWindow::cb_win_app));
   EXPECT_STREQ(Win()->line_field()->value(), "0001");
   EXPECT_STREQ(Win()->column_field()->value(), "001");
 

@@ -86,7 +86,7 @@ TEST_F(Status, FieldsFollowTheCursorAfterEveryCommand) {
        [&] { cb_Schl(nullptr, nullptr); }, "12003", "3"},
       {"tab switch",
        [&] { big = Open("big.asm"); Place(big, Pos(10500, 5)); Open("small.c"); },
-       [&] { Tabs()->value(big); cb_tbs(Tabs(), nullptr); }, "10500", "6"},
+       [&] { Tabs()->value(big); MainWindow::cb_tbs(Tabs(), nullptr); }, "10500", "6"},
       {"undo of lines typed at the top",
        [&] {
          big = Open("big.asm");

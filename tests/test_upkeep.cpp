@@ -660,7 +660,7 @@ TEST_F(Upkeep, TabSwitchKeepsLettersCurrentAndRemarksBookmarks) {
   Active()->insert_position(0);
   Type("x /* ");
   Tabs()->value(a);
-  cb_tbs(Tabs(), nullptr);
+  MainWindow::cb_tbs(Tabs(), nullptr);
   ASSERT_EQ(Active(), a);
   ASSERT_EQ(a->vLZArr.size(), 1u);
   const int mark = a->vLZArr[0].iPos;
@@ -668,14 +668,14 @@ TEST_F(Upkeep, TabSwitchKeepsLettersCurrentAndRemarksBookmarks) {
   PutLetter(mark, 'J');  // the bookmark's cell loses its mark behind the program's back
 
   Tabs()->value(b);
-  cb_tbs(Tabs(), nullptr);
+  MainWindow::cb_tbs(Tabs(), nullptr);
   ASSERT_EQ(Active(), b);
   EXPECT_EQ(Styles(), WithBookmarks(FreshOfActive(), b)) << "after switching to b";
   Type("*/");
   EXPECT_EQ(Styles(), WithBookmarks(FreshOfActive(), b)) << "typed in b";
 
   Tabs()->value(a);
-  cb_tbs(Tabs(), nullptr);
+  MainWindow::cb_tbs(Tabs(), nullptr);
   ASSERT_EQ(Active(), a);
   EXPECT_EQ(Styles()[mark], 'B') << "the switch marks the bookmark again";
   EXPECT_EQ(Styles(), WithBookmarks(FreshOfActive(), a)) << "back in a";
