@@ -210,15 +210,16 @@ bool NoCaseSearch::MatchAt(const TextSpans& t, size_t s, size_t* end) const {
 
 namespace {
 
-// The first position at or after `a` whose byte is in `set`, or the text's length.
-size_t NextOf(const TextSpans& t, size_t a, const ByteSet& set) {
+// The first position in [a, limit) whose byte is in `set`, or `limit`. limit <= size.
+size_t NextOf(const TextSpans& t, size_t a, size_t limit, const ByteSet& set) {
   if (a < t.n1) {
-    size_t k = a + FindFirstOf(t.p1 + a, t.n1 - a, set);
-    if (k < t.n1) return k;
+    size_t top = std::min(limit, t.n1);
+    size_t k = a + FindFirstOf(t.p1 + a, top - a, set);
+    if (k < top || top == limit) return k;
     a = t.n1;
   }
   size_t b = a - t.n1;
-  return a + FindFirstOf(t.p2 + b, t.n2 - b, set);
+  return a + FindFirstOf(t.p2 + b, limit - a, set);
 }
 
 // The last position in [lo, hi) whose byte is in `set`, or hi when there is none.
@@ -240,11 +241,18 @@ size_t PrevOf(const TextSpans& t, size_t lo, size_t hi, const ByteSet& set) {
 }  // namespace
 
 bool NoCaseSearch::Forward(const TextSpans& t, size_t from, TextMatch* m) const {
+  return Forward(t, from, t.size(), m);
+}
+
+bool NoCaseSearch::Forward(const TextSpans& t, size_t from, size_t to, TextMatch* m) const {
   const size_t n = t.size();
-  if (units_.empty() || from >= n) return false;
-  for (size_t a = from + anchor_offset_; a < n; ++a) {
-    a = NextOf(t, a, anchor_);
-    if (a >= n) break;
+  to = std::min(to, n);
+  if (units_.empty() || from >= to) return false;
+  // Anchors at or beyond `stop` belong to matches that start at or after `to`.
+  const size_t stop = std::min(to + anchor_offset_, n);
+  for (size_t a = from + anchor_offset_; a < stop; ++a) {
+    a = NextOf(t, a, stop, anchor_);
+    if (a >= stop) break;
     size_t end = 0;
     if (MatchAt(t, a - anchor_offset_, &end)) {
       m->start = a - anchor_offset_;

@@ -35,8 +35,9 @@ class NoCaseSearch {
   explicit NoCaseSearch(std::string_view needle);
 
   bool Empty() const { return units_.empty(); }
-  // The first match that starts at or after `from`.
+  // The first match that starts at or after `from` (and before `to`).
   bool Forward(const TextSpans& text, size_t from, TextMatch* m) const;
+  bool Forward(const TextSpans& text, size_t from, size_t to, TextMatch* m) const;
   // The last match that starts at or before `from` (it may reach beyond `from`).
   bool Backward(const TextSpans& text, size_t from, TextMatch* m) const;
   // Every match from the start, left to right; each search goes on where the match

@@ -44,7 +44,8 @@ struct Split {
 }  // namespace
 
 // Each case lists every match, overlapping ones included. From it follow what a search
-// forwards and backwards from every position must find, and what "all" finds.
+// forwards (to the end or to a few bytes further) and backwards from every position
+// must find, and what "all" finds.
 TEST(TextSearch, TableOfCasesWithTheGapAtEveryPosition) {
   struct Case {
     const char* text;
@@ -113,6 +114,14 @@ TEST(TextSearch, TableOfCasesWithTheGapAtEveryPosition) {
           if (m.start <= from) backward = Show(m);
         TextMatch got;
         EXPECT_EQ(search.Forward(t, from, &got) ? Show(got) : "none", forward) << "forward from " << from;
+        // A forward search that ends early finds only matches starting before its end.
+        for (size_t to : {from, from + 1, from + 4}) {
+          std::string within = "none";
+          for (const TextMatch& m : every)
+            if (m.start >= from && m.start < to && within == "none") within = Show(m);
+          EXPECT_EQ(search.Forward(t, from, to, &got) ? Show(got) : "none", within)
+              << "forward from " << from << " to " << to;
+        }
         EXPECT_EQ(search.Backward(t, from, &got) ? Show(got) : "none", backward) << "backward from " << from;
       }
     }
