@@ -1,27 +1,42 @@
-// Scanning memory for bytes sixty-four at a time: the inner loops of search, line
-// counting and find in files. Plain C++ with the compiler's vector types, which become
-// the processor's vector instructions where it has them.
+// Scanning memory for bytes 64 at a time: the inner loops of search, line counting and
+// find in files. SSE2 on every x86-64, AVX2 where the processor has it, chosen when the
+// program starts; a plain loop on other processors.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
-// The bytes a scan stops at: those whose value, with the bits of `mask` set, equals
-// `target`, and those equal to `other`. One byte b: {0, b, b}. An ASCII letter in
-// either case: {0x20, lower, lower}. Any two bytes a, b: {0, a, b}.
+// A set of byte values: those b with (b | mask) == target. Of(a, b) is the smallest such
+// set that holds a and b; it is exactly {a, b} when they differ in one bit, as the two
+// cases of an ASCII letter do.
 struct ByteSet {
   unsigned char mask = 0;
   unsigned char target = 0;
-  unsigned char other = 0;
 
-  bool Has(unsigned char b) const { return (b | mask) == target || b == other; }
-  // The set {a, b}, with the cheaper form where a and b differ in one bit.
-  static ByteSet Of(unsigned char a, unsigned char b);
+  bool Has(unsigned char b) const { return (b | mask) == target; }
+  static ByteSet Of(unsigned char a, unsigned char b) {
+    return {static_cast<unsigned char>(a ^ b), static_cast<unsigned char>(a | b)};
+  }
+  static ByteSet Any() { return {0xFF, 0xFF}; }
 };
 
-// Index of the first byte of p[0, n) in `set`, or n.
-size_t FindFirstOf(const char* p, size_t n, const ByteSet& set);
-// Index of the last byte of p[0, n) in `set`, or n when there is none.
-size_t FindLastOf(const char* p, size_t n, const ByteSet& set);
+// Where a scan stops: a byte in `first` with a byte in `second` `distance` bytes after
+// it. Two bytes of a needle at once make far fewer false stops than one.
+struct BytePair {
+  ByteSet first;
+  ByteSet second = ByteSet::Any();
+  size_t distance = 0;
+};
+
+// The first i in [0, n) with p[i] in pair.first and p[i + distance] in pair.second; a
+// byte in pair.first whose partner would lie at or past n counts as well. n when none.
+size_t FindFirstOf(const char* p, size_t n, const BytePair& pair);
+// The last such i, or n when there is none.
+size_t FindLastOf(const char* p, size_t n, const BytePair& pair);
+
+// Whether the scans use AVX2 (the default where the processor has it) or SSE2; for
+// tests of both. Returns whether AVX2 is in use now.
+bool UseAvx2(bool on);
+
 // Number of bytes equal to `b` in p[0, n).
 size_t CountByte(const char* p, size_t n, unsigned char b);
 // Calls found(i) for every i with p[i] == b, in order.

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/utf8.h"
+
 namespace {
 
 // Simple case folding as ranges: from `first` to `last`, every `step`-th code point has
@@ -49,55 +51,6 @@ const FoldRange kFold[] = {
     {0xFF21, 0xFF3A, 1, 32},
 };
 
-// Decodes the valid UTF-8 sequence at position i (overlong forms, surrogates and code
-// points past U+10FFFF are not valid); returns its length, or 0.
-template <class Bytes>
-size_t DecodeAt(const Bytes& at, size_t n, size_t i, unsigned* cp) {
-  unsigned c = at(i);
-  if (c < 0x80) {
-    *cp = c;
-    return 1;
-  }
-  size_t len;
-  unsigned v, min;
-  if ((c & 0xE0) == 0xC0) { len = 2; v = c & 0x1F; min = 0x80; }
-  else if ((c & 0xF0) == 0xE0) { len = 3; v = c & 0x0F; min = 0x800; }
-  else if ((c & 0xF8) == 0xF0) { len = 4; v = c & 0x07; min = 0x10000; }
-  else return 0;
-  if (n - i < len) return 0;
-  for (size_t k = 1; k < len; ++k) {
-    unsigned b = at(i + k);
-    if ((b & 0xC0) != 0x80) return 0;
-    v = (v << 6) | (b & 0x3F);
-  }
-  if (v < min || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return 0;
-  *cp = v;
-  return len;
-}
-
-size_t Encode(unsigned cp, char* out) {
-  if (cp < 0x80) {
-    out[0] = static_cast<char>(cp);
-    return 1;
-  }
-  if (cp < 0x800) {
-    out[0] = static_cast<char>(0xC0 | (cp >> 6));
-    out[1] = static_cast<char>(0x80 | (cp & 0x3F));
-    return 2;
-  }
-  if (cp < 0x10000) {
-    out[0] = static_cast<char>(0xE0 | (cp >> 12));
-    out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out[2] = static_cast<char>(0x80 | (cp & 0x3F));
-    return 3;
-  }
-  out[0] = static_cast<char>(0xF0 | (cp >> 18));
-  out[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-  out[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-  out[3] = static_cast<char>(0x80 | (cp & 0x3F));
-  return 4;
-}
-
 // The code point whose small letter is `lower`, other than `lower` itself; 0 for none.
 unsigned CapitalOf(unsigned lower) {
   for (const FoldRange& r : kFold) {
@@ -135,9 +88,9 @@ bool EqualAt(const TextSpans& t, size_t i, const char* s, size_t len) {
 bool LoneByte(const TextSpans& t, size_t i) {
   auto at = [&t](size_t k) { return t.at(k); };
   unsigned cp;
-  if (DecodeAt(at, t.size(), i, &cp) >= 2) return false;
+  if (DecodeUtf8At(at, t.size(), i, &cp) >= 2) return false;
   for (size_t back = 1; back <= 3 && back <= i; ++back)
-    if (DecodeAt(at, t.size(), i - back, &cp) > back) return false;
+    if (DecodeUtf8At(at, t.size(), i - back, &cp) > back) return false;
   return true;
 }
 
@@ -157,7 +110,7 @@ NoCaseSearch::NoCaseSearch(std::string_view needle) {
   for (size_t i = 0; i < needle.size();) {
     Unit u;
     unsigned cp = 0;
-    size_t len = DecodeAt(at, needle.size(), i, &cp);
+    size_t len = DecodeUtf8At(at, needle.size(), i, &cp);
     if (!len) {
       u.count = 1;
       u.len[0] = 1;
@@ -166,10 +119,10 @@ NoCaseSearch::NoCaseSearch(std::string_view needle) {
       len = 1;
     } else {
       unsigned lower = FoldCase(cp);
-      u.len[0] = static_cast<unsigned char>(Encode(lower, u.bytes[0]));
+      u.len[0] = static_cast<unsigned char>(EncodeUtf8(lower, u.bytes[0]));
       u.count = 1;
       if (unsigned capital = CapitalOf(lower)) {
-        u.len[1] = static_cast<unsigned char>(Encode(capital, u.bytes[1]));
+        u.len[1] = static_cast<unsigned char>(EncodeUtf8(capital, u.bytes[1]));
         u.count = 2;
       }
     }
@@ -177,26 +130,50 @@ NoCaseSearch::NoCaseSearch(std::string_view needle) {
     i += len;
   }
 
-  // The anchor: the rarest first byte among the characters that start at a fixed
+  // The anchors: the rarest first bytes among the characters that start at a fixed
   // distance from the start of every match, that is, all before them have one length.
-  int rarest = 0;
+  struct Candidate {
+    size_t offset;
+    ByteSet set;
+    int common;
+  };
+  std::vector<Candidate> usable;
   size_t offset = 0;
-  for (size_t k = 0; k < units_.size(); ++k) {
-    const Unit& u = units_[k];
+  for (const Unit& u : units_) {
     unsigned char a = static_cast<unsigned char>(u.bytes[0][0]);
     unsigned char b = static_cast<unsigned char>(u.bytes[u.count - 1][0]);
-    int common = std::max(Commonness(a), Commonness(b));
-    if (k == 0 || common < rarest) {
-      rarest = common;
-      anchor_ = ByteSet::Of(a, b);
-      anchor_offset_ = offset;
-    }
+    usable.push_back({offset, ByteSet::Of(a, b), std::max(Commonness(a), Commonness(b))});
     if (u.len[0] != u.len[u.count - 1]) break;
     offset += u.len[0];
   }
+  if (usable.empty()) return;
+  std::stable_sort(usable.begin(), usable.end(),
+                   [](const Candidate& x, const Candidate& y) { return x.common < y.common; });
+  if (usable.size() == 1) {
+    anchor_.first = usable[0].set;
+    anchor_offset_ = usable[0].offset;
+    return;
+  }
+  // The second anchor: the rarest of the others, not next to the first where there is a
+  // choice, since neighbouring letters go together in words ("in", "ov").
+  size_t second = 1;
+  for (size_t k = 1; k < usable.size(); ++k) {
+    const size_t apart = usable[k].offset > usable[0].offset ? usable[k].offset - usable[0].offset
+                                                              : usable[0].offset - usable[k].offset;
+    if (apart >= 2) {
+      second = k;
+      break;
+    }
+  }
+  const Candidate& x = usable[0].offset < usable[second].offset ? usable[0] : usable[second];
+  const Candidate& y = usable[0].offset < usable[second].offset ? usable[second] : usable[0];
+  anchor_.first = x.set;
+  anchor_.second = y.set;
+  anchor_.distance = y.offset - x.offset;
+  anchor_offset_ = x.offset;
 }
 
-bool NoCaseSearch::MatchAt(const TextSpans& t, size_t s, size_t* end) const {
+bool NoCaseSearch::MatchAt(const TextSpans& t, size_t s, TextMatch* m) const {
   size_t i = s;
   for (const Unit& u : units_) {
     int k = 0;
@@ -204,41 +181,10 @@ bool NoCaseSearch::MatchAt(const TextSpans& t, size_t s, size_t* end) const {
     if (k == u.count || (u.lone && !LoneByte(t, i))) return false;
     i += u.len[k];
   }
-  *end = i;
+  m->start = s;
+  m->end = i;
   return true;
 }
-
-namespace {
-
-// The first position in [a, limit) whose byte is in `set`, or `limit`. limit <= size.
-size_t NextOf(const TextSpans& t, size_t a, size_t limit, const ByteSet& set) {
-  if (a < t.n1) {
-    size_t top = std::min(limit, t.n1);
-    size_t k = a + FindFirstOf(t.p1 + a, top - a, set);
-    if (k < top || top == limit) return k;
-    a = t.n1;
-  }
-  size_t b = a - t.n1;
-  return a + FindFirstOf(t.p2 + b, limit - a, set);
-}
-
-// The last position in [lo, hi) whose byte is in `set`, or hi when there is none.
-size_t PrevOf(const TextSpans& t, size_t lo, size_t hi, const ByteSet& set) {
-  if (hi > t.n1) {
-    size_t b = std::max(lo, t.n1) - t.n1;
-    size_t len = hi - t.n1 - b;
-    size_t k = FindLastOf(t.p2 + b, len, set);
-    if (k < len) return t.n1 + b + k;
-  }
-  size_t top = std::min(hi, t.n1);
-  if (lo < top) {
-    size_t k = FindLastOf(t.p1 + lo, top - lo, set);
-    if (k < top - lo) return lo + k;
-  }
-  return hi;
-}
-
-}  // namespace
 
 bool NoCaseSearch::Forward(const TextSpans& t, size_t from, TextMatch* m) const {
   return Forward(t, from, t.size(), m);
@@ -250,15 +196,17 @@ bool NoCaseSearch::Forward(const TextSpans& t, size_t from, size_t to, TextMatch
   if (units_.empty() || from >= to) return false;
   // Anchors at or beyond `stop` belong to matches that start at or after `to`.
   const size_t stop = std::min(to + anchor_offset_, n);
-  for (size_t a = from + anchor_offset_; a < stop; ++a) {
-    a = NextOf(t, a, stop, anchor_);
-    if (a >= stop) break;
-    size_t end = 0;
-    if (MatchAt(t, a - anchor_offset_, &end)) {
-      m->start = a - anchor_offset_;
-      m->end = end;
-      return true;
+  size_t a = from + anchor_offset_;
+  // First in the piece before the gap, then in the one after it.
+  for (const char* piece : {t.p1, t.p2}) {
+    const size_t base = piece == t.p1 ? 0 : t.n1;
+    const size_t end = piece == t.p1 ? std::min(stop, t.n1) : stop;
+    for (; a < end; ++a) {
+      a += FindFirstOf(piece + (a - base), end - a, anchor_);
+      if (a >= end) break;
+      if (MatchAt(t, a - anchor_offset_, m)) return true;
     }
+    a = std::max(a, t.n1);
   }
   return false;
 }
@@ -267,17 +215,19 @@ bool NoCaseSearch::Backward(const TextSpans& t, size_t from, TextMatch* m) const
   const size_t n = t.size();
   if (units_.empty() || n == 0) return false;
   from = std::min(from, n - 1);
+  // Anchors in [lo, hi) belong to matches that start at 0 to `from`.
+  const size_t lo = anchor_offset_;
   size_t hi = std::min(from + anchor_offset_ + 1, n);
-  while (hi > anchor_offset_) {
-    size_t a = PrevOf(t, anchor_offset_, hi, anchor_);
-    if (a >= hi) break;
-    size_t end = 0;
-    if (MatchAt(t, a - anchor_offset_, &end)) {
-      m->start = a - anchor_offset_;
-      m->end = end;
-      return true;
+  for (const char* piece : {t.p2, t.p1}) {
+    const size_t base = piece == t.p1 ? 0 : t.n1;
+    const size_t low = std::max(lo, base);
+    while (hi > low) {
+      size_t k = FindLastOf(piece + (low - base), hi - low, anchor_);
+      if (k >= hi - low) break;
+      hi = low + k;
+      if (MatchAt(t, hi - anchor_offset_, m)) return true;
     }
-    hi = a;
+    hi = std::min(hi, t.n1);
   }
   return false;
 }

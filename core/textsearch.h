@@ -53,11 +53,13 @@ class NoCaseSearch {
     char bytes[2][4] = {};
     bool lone = false;
   };
-  bool MatchAt(const TextSpans& text, size_t s, size_t* end) const;
+  // Whether the needle matches at `s`; fills *m when it does.
+  bool MatchAt(const TextSpans& text, size_t s, TextMatch* m) const;
 
   std::vector<Unit> units_;
-  // The scan looks for one character of the needle (the rarest it can use), which
-  // starts `anchor_offset_` bytes into every match.
-  ByteSet anchor_;
+  // The scan looks for the first bytes of the two rarest characters of the needle it
+  // can use (or of its one character); the first of them starts `anchor_offset_`
+  // bytes into every match.
+  BytePair anchor_;
   size_t anchor_offset_ = 0;
 };

@@ -128,29 +128,73 @@ TEST(TextSearch, TableOfCasesWithTheGapAtEveryPosition) {
   }
 }
 
-// Long texts cross the scan's blocks of 64 bytes: a match on either side of every block
-// border, found forwards and backwards, with the gap anywhere near it.
-TEST(TextSearch, MatchesAtBlockBordersInLongTexts) {
-  for (const char* needle : {"Zq", "#7", "Ä", "mOv"}) {
-    const NoCaseSearch search(needle);
-    for (size_t at = 120; at < 136; ++at) {
-      std::string text(300, '.');
-      std::string upper = needle;
-      for (char& ch : upper) ch = static_cast<char>(toupper(static_cast<unsigned char>(ch)));
-      text.replace(at, upper.size(), upper);
-      for (size_t gap : {size_t{0}, at - 1, at, at + 1, size_t{200}, text.size()}) {
-        SCOPED_TRACE(std::string(needle) + " at " + std::to_string(at) + ", gap " + std::to_string(gap));
-        Split split(text, gap);
-        TextMatch m;
-        ASSERT_TRUE(search.Forward(split.spans(), 0, &m));
-        EXPECT_EQ(m.start, at);
-        ASSERT_TRUE(search.Backward(split.spans(), text.size(), &m));
-        EXPECT_EQ(m.start, at);
-        EXPECT_FALSE(search.Forward(split.spans(), at + 1, &m));
-        EXPECT_FALSE(search.Backward(split.spans(), at - 1, &m));
+// The block scans under the search, with AVX2 and with SSE2, against a plain loop: random
+// bytes, random pairs of byte sets at random distances, every length.
+TEST(TextSearch, ByteScansEqualAPlainLoop) {
+  std::mt19937 rng(64);
+  const unsigned char kBytes[] = {'a', 'A', 'b', 'z', 'Z', ' ', 0xC3, 0xE1, 0xA4};
+  for (bool avx2 : {true, false}) {
+    if (UseAvx2(avx2) != avx2) continue;  // a processor without AVX2
+    for (int round = 0; round < 300; ++round) {
+      std::string text(1 + rng() % 700, ' ');
+      const size_t rare = 2 + rng() % 200;  // how often the bytes of the sets turn up
+      for (char& c : text) c = rng() % rare == 0 ? static_cast<char>(kBytes[rng() % 9]) : '.';
+      BytePair pair;
+      pair.first = ByteSet::Of(kBytes[rng() % 9], kBytes[rng() % 9]);
+      if (rng() % 4) {
+        pair.second = ByteSet::Of(kBytes[rng() % 9], kBytes[rng() % 9]);
+        pair.distance = 1 + rng() % 90;
+      }
+      for (size_t n = 0; n <= text.size(); n += 1 + rng() % 9) {
+        size_t first = n, last = n;
+        for (size_t i = 0; i < n; ++i) {
+          bool hit = pair.first.Has(static_cast<unsigned char>(text[i])) &&
+                     (i + pair.distance >= n || pair.second.Has(static_cast<unsigned char>(text[i + pair.distance])));
+          if (hit && first == n) first = i;
+          if (hit) last = i;
+        }
+        SCOPED_TRACE("round " + std::to_string(round) + ", length " + std::to_string(n) +
+                     (avx2 ? ", AVX2" : ", SSE2"));
+        ASSERT_EQ(FindFirstOf(text.data(), n, pair), first);
+        ASSERT_EQ(FindLastOf(text.data(), n, pair), last);
       }
     }
   }
+  UseAvx2(true);
+}
+
+// Long texts cross the scan's blocks of 64 and 128 bytes: a match on either side of
+// every block border, found forwards and backwards, with the gap anywhere near it,
+// among decoys that have some of the needle's letters at the right distances.
+TEST(TextSearch, MatchesAtBlockBordersInLongTexts) {
+  for (bool avx2 : {true, false}) {
+    if (UseAvx2(avx2) != avx2) continue;
+    for (const char* needle : {"Zq", "#7", "Ä", "mOv", "retain", "ZielMarke", "Straße"}) {
+      const NoCaseSearch search(needle);
+      std::string upper = needle;
+      for (char& ch : upper) ch = static_cast<char>(toupper(static_cast<unsigned char>(ch)));
+      std::string decoy = upper;
+      decoy[decoy.size() / 2] = '.';
+      for (size_t at = 248; at < 266; ++at) {
+        std::string text;
+        while (text.size() < 600) text += decoy + ".";
+        text.replace(at, upper.size(), upper);
+        for (size_t gap : {size_t{0}, at - 1, at, at + 1, size_t{200}, text.size()}) {
+          SCOPED_TRACE(std::string(needle) + " at " + std::to_string(at) + ", gap " + std::to_string(gap) +
+                       (avx2 ? ", AVX2" : ", SSE2"));
+          Split split(text, gap);
+          TextMatch m;
+          ASSERT_TRUE(search.Forward(split.spans(), 0, &m));
+          EXPECT_EQ(m.start, at);
+          ASSERT_TRUE(search.Backward(split.spans(), text.size(), &m));
+          EXPECT_EQ(m.start, at);
+          EXPECT_FALSE(search.Forward(split.spans(), at + 1, &m));
+          EXPECT_FALSE(search.Backward(split.spans(), at - 1, &m));
+        }
+      }
+    }
+  }
+  UseAvx2(true);
 }
 
 // The folding is the toolkit's, code point by code point, but for the capital sharp s,
@@ -181,6 +225,7 @@ TEST(TextSearch, SameMatchesAsTheToolkit) {
   int found = 0, tried = 0;  // so that a change of the generator cannot leave the test empty
   auto pick = [&rng](size_t n) { return static_cast<size_t>(rng() % n); };
   for (int round = 0; round < 300; ++round) {
+    UseAvx2(round % 2 == 0);  // both kernels where the processor has AVX2
     std::vector<std::string> chars;
     const size_t count = 1 + pick(round < 200 ? 40 : 1500);
     for (size_t i = 0; i < count; ++i) chars.push_back(kPieces[pick(std::size(kPieces) / (round % 3 ? 1 : 4))]);
@@ -242,6 +287,7 @@ TEST(TextSearch, SameMatchesAsTheToolkit) {
       }
     }
   }
+  UseAvx2(true);
   EXPECT_GT(found, tried / 4);
   EXPECT_LT(found, tried * 3 / 4);
 }
