@@ -10,12 +10,15 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "core/bytescan.h"
 #include "core/findfiles.h"
 #include "core/lineindex.h"
 #include "core/textsearch.h"
@@ -55,14 +58,16 @@ Fl_Text_Buffer& Buffer10MB() {
   return *buf;
 }
 
-void BM_Search(benchmark::State& state, const char* needle) {
+void BM_Search(benchmark::State& state, const char* needle, bool avx2) {
   const TextSpans t = Text10MB().spans();
   const NoCaseSearch search(needle);
+  if (UseAvx2(avx2) != avx2) state.SkipWithError("no AVX2 on this processor");
   for (auto _ : state) {
     TextMatch m;
     if (!search.Forward(t, 0, &m) || m.start + 17 < t.size()) state.SkipWithError("not found at the end");
     benchmark::DoNotOptimize(m);
   }
+  UseAvx2(true);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * t.size()));
 }
 
@@ -178,14 +183,20 @@ void BM_FindInFiles(benchmark::State& state) {
   static TreeRemover remover;
   const std::string& dir = Tree();
   uint64_t bytes = 0;
+  double longest = 0;
   for (auto _ : state) {
     FindInFiles find(ListSourceFiles(dir), "zielmarke");
-    int steps = 1;
-    while (find.Step(1u << 20)) ++steps;  // slices of 1 MB, about a millisecond each
+    int steps = 0;
+    for (bool more = true; more; ++steps) {  // slices of 1 MB of work each
+      auto start = std::chrono::steady_clock::now();
+      more = find.Step(1u << 20);
+      longest = std::max(longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
     if (find.HitCount() != 1) state.SkipWithError("not found once");
     state.counters["steps"] = steps;
     bytes = find.BytesTotal();
   }
+  state.counters["longest_step_ms"] = longest;
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
@@ -199,9 +210,12 @@ void BM_Grep(benchmark::State& state, const char* options) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_Search, rare_letters, "zielmarke")->Name("core/search/10MB/textsearch")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Search, common_letters, "RETAIN")
+BENCHMARK_CAPTURE(BM_Search, rare_letters, "zielmarke", true)->Name("core/search/10MB/textsearch")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Search, common_letters, "RETAIN", true)
     ->Name("core/search/10MB/textsearch_common_letters")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Search, sse2, "zielmarke", false)
+    ->Name("core/search/10MB/textsearch_sse2_only")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemchrPass)->Name("core/search/10MB/memchr_pass")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ToolkitSearch)->Name("core/search/10MB/toolkit_search_forward")->Unit(benchmark::kMillisecond);

@@ -68,52 +68,36 @@ __attribute__((target("avx2"))) inline uint64_t BitsAvx2(const char* p, const By
 // [0, top - top % 64), backwards [top % 64, top). kNone when there is none.
 const size_t kNone = ~size_t{0};
 
-// Forwards two blocks at a time: one test for 128 positions.
-__attribute__((target("avx2"))) size_t FirstAvx2(const char* p, size_t top, const BytePair& s, bool pair) {
+// Whether the pair holds anywhere among the 128 positions at q: one test for two blocks.
+__attribute__((target("avx2"))) inline bool Any128Avx2(const char* q, const BytePair& s, bool pair) {
   const __m256i m1 = _mm256_set1_epi8(static_cast<char>(s.first.mask));
   const __m256i t1 = _mm256_set1_epi8(static_cast<char>(s.first.target));
-  const __m256i m2 = _mm256_set1_epi8(static_cast<char>(s.second.mask));
-  const __m256i t2 = _mm256_set1_epi8(static_cast<char>(s.second.target));
-  const size_t d = pair ? s.distance : 0;
-  size_t i = 0;
-  for (; i + 128 <= top; i += 128) {
-    const char* q = p + i;
-    __m256i h0 = Hits32(q, m1, t1), h1 = Hits32(q + 32, m1, t1);
-    __m256i h2 = Hits32(q + 64, m1, t1), h3 = Hits32(q + 96, m1, t1);
-    if (pair) {
-      h0 = _mm256_and_si256(h0, Hits32(q + d, m2, t2));
-      h1 = _mm256_and_si256(h1, Hits32(q + d + 32, m2, t2));
-      h2 = _mm256_and_si256(h2, Hits32(q + d + 64, m2, t2));
-      h3 = _mm256_and_si256(h3, Hits32(q + d + 96, m2, t2));
-    }
-    const __m256i any = _mm256_or_si256(_mm256_or_si256(h0, h1), _mm256_or_si256(h2, h3));
-    if (!_mm256_testz_si256(any, any)) break;
+  __m256i h0 = Hits32(q, m1, t1), h1 = Hits32(q + 32, m1, t1);
+  __m256i h2 = Hits32(q + 64, m1, t1), h3 = Hits32(q + 96, m1, t1);
+  if (pair) {
+    const __m256i m2 = _mm256_set1_epi8(static_cast<char>(s.second.mask));
+    const __m256i t2 = _mm256_set1_epi8(static_cast<char>(s.second.target));
+    const char* r = q + s.distance;
+    h0 = _mm256_and_si256(h0, Hits32(r, m2, t2));
+    h1 = _mm256_and_si256(h1, Hits32(r + 32, m2, t2));
+    h2 = _mm256_and_si256(h2, Hits32(r + 64, m2, t2));
+    h3 = _mm256_and_si256(h3, Hits32(r + 96, m2, t2));
   }
+  const __m256i any = _mm256_or_si256(_mm256_or_si256(h0, h1), _mm256_or_si256(h2, h3));
+  return !_mm256_testz_si256(any, any);
+}
+
+__attribute__((target("avx2"))) size_t FirstAvx2(const char* p, size_t top, const BytePair& s, bool pair) {
+  size_t i = 0;
+  while (i + 128 <= top && !Any128Avx2(p + i, s, pair)) i += 128;
   for (; i + 64 <= top; i += 64)
     if (uint64_t bits = BitsAvx2(p + i, s, pair)) return i + static_cast<size_t>(__builtin_ctzll(bits));
   return kNone;
 }
 
 __attribute__((target("avx2"))) size_t LastAvx2(const char* p, size_t top, const BytePair& s, bool pair) {
-  const __m256i m1 = _mm256_set1_epi8(static_cast<char>(s.first.mask));
-  const __m256i t1 = _mm256_set1_epi8(static_cast<char>(s.first.target));
-  const __m256i m2 = _mm256_set1_epi8(static_cast<char>(s.second.mask));
-  const __m256i t2 = _mm256_set1_epi8(static_cast<char>(s.second.target));
-  const size_t d = pair ? s.distance : 0;
   size_t i = top;
-  for (; i >= 128; i -= 128) {
-    const char* q = p + i - 128;
-    __m256i h0 = Hits32(q, m1, t1), h1 = Hits32(q + 32, m1, t1);
-    __m256i h2 = Hits32(q + 64, m1, t1), h3 = Hits32(q + 96, m1, t1);
-    if (pair) {
-      h0 = _mm256_and_si256(h0, Hits32(q + d, m2, t2));
-      h1 = _mm256_and_si256(h1, Hits32(q + d + 32, m2, t2));
-      h2 = _mm256_and_si256(h2, Hits32(q + d + 64, m2, t2));
-      h3 = _mm256_and_si256(h3, Hits32(q + d + 96, m2, t2));
-    }
-    const __m256i any = _mm256_or_si256(_mm256_or_si256(h0, h1), _mm256_or_si256(h2, h3));
-    if (!_mm256_testz_si256(any, any)) break;
-  }
+  while (i >= 128 && !Any128Avx2(p + i - 128, s, pair)) i -= 128;
   for (; i >= 64; i -= 64)
     if (uint64_t bits = BitsAvx2(p + i - 64, s, pair)) return i - 64 + static_cast<size_t>(63 - __builtin_clzll(bits));
   return kNone;
