@@ -15,6 +15,8 @@
 #include <cstring>
 #include <vector>
 
+#include "core/utf8.h"
+
 namespace {
 
 // Windows-1252 code points of the bytes 0x80..0x9F. The five bytes that the code page
@@ -25,41 +27,9 @@ const unsigned short kCp1252High[32] = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-// Writes the UTF-8 form of a code point below 0x10000 at `out`; returns the end.
-char* PutUtf8(char* out, unsigned cp) {
-  if (cp < 0x80) {
-    *out++ = static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    *out++ = static_cast<char>(0xC0 | (cp >> 6));
-    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    *out++ = static_cast<char>(0xE0 | (cp >> 12));
-    *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return out;
-}
-
 // Decodes one UTF-8 sequence at s[i]; returns its length, 0 when it is not valid.
 size_t DecodeUtf8(const unsigned char* s, size_t n, size_t i, unsigned& cp) {
-  unsigned char c = s[i];
-  if (c < 0x80) {
-    cp = c;
-    return 1;
-  }
-  size_t len;
-  unsigned min;
-  if ((c & 0xE0) == 0xC0) { len = 2; cp = c & 0x1F; min = 0x80; }
-  else if ((c & 0xF0) == 0xE0) { len = 3; cp = c & 0x0F; min = 0x800; }
-  else if ((c & 0xF8) == 0xF0) { len = 4; cp = c & 0x07; min = 0x10000; }
-  else return 0;
-  if (i + len > n) return 0;
-  for (size_t k = 1; k < len; ++k) {
-    if ((s[i + k] & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (s[i + k] & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return len;
+  return DecodeUtf8At([s](size_t k) { return s[k]; }, n, i, &cp);
 }
 
 }  // namespace
@@ -103,8 +73,8 @@ void Cp1252ToUtf8(const char* s, size_t n, char* out) {
   for (size_t i = 0; i < n; ++i) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     if (c < 0x80) *out++ = static_cast<char>(c);
-    else if (c < 0xA0) out = PutUtf8(out, kCp1252High[c - 0x80]);
-    else out = PutUtf8(out, c);
+    else if (c < 0xA0) out += EncodeUtf8(kCp1252High[c - 0x80], out);
+    else out += EncodeUtf8(c, out);
   }
 }
 
