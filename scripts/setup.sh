@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs everything Quarzwerk needs to build, run, test and package on Debian 12 (or
-# newer), and provides FLTK in the one version the build requires (QW_FLTK_VERSION in
-# CMakeLists.txt): the distribution's package where it has that version, otherwise a static
-# build from Debian's own fltk1.4 source package of that version in .cache/ (git-ignored;
+# newer), and provides FLTK 1.4 from the version the build requires on (QW_FLTK_VERSION in
+# CMakeLists.txt): the distribution's fltk1.4 package where it has that version or a later
+# one, otherwise a static build from Debian's own fltk1.4 source package of exactly that
+# version in .cache/ (git-ignored;
 # QW_CACHE names another folder). The source comes from the Debian archive that the
 # machine's apt configuration names. A second run skips what is already there; a cache
 # built from another FLTK version is rebuilt.
@@ -61,19 +62,22 @@ header_version() {
        END { if (ma != "") print ma "." mi "." pa }' "$1" 2>/dev/null
 }
 
+# Whether a Debian version of the fltk1.4 packages is the wanted one or a later one.
+usable_fltk() {
+  dpkg --compare-versions "$(upstream_of "$1")" ge "$fltk_version"
+}
+
 mapfile -t need < <(missing_packages "${packages[@]}")
 apt_install "${need[@]}"
 
 # --- FLTK from the distribution ------------------------------------------------------
 dist=$(dpkg-query -W -f='${Status} ${Version}' libfltk1.4-dev 2>/dev/null || true)
-if [[ "$dist" == "install ok installed "* ]] && \
-   [ "$(upstream_of "${dist##* }")" = "$fltk_version" ]; then
-  echo "setup: FLTK $fltk_version from the distribution"
+if [[ "$dist" == "install ok installed "* ]] && usable_fltk "${dist##* }"; then
+  echo "setup: FLTK $(upstream_of "${dist##* }") from the distribution"
   exit 0
 fi
 candidate=$(apt-cache policy libfltk1.4-dev 2>/dev/null | sed -n 's/^ *Candidate: //p')
-if [ -n "$candidate" ] && [ "$candidate" != "(none)" ] && \
-   [ "$(upstream_of "$candidate")" = "$fltk_version" ]; then
+if [ -n "$candidate" ] && [ "$candidate" != "(none)" ] && usable_fltk "$candidate"; then
   apt_install "libfltk1.4-dev=$candidate"
   exit 0
 fi

@@ -1,11 +1,12 @@
-// The layer check (scripts/check_layers.py) on small trees of its own in temporary
-// folders: it passes a tree whose files look down, and fails on a planted include of a
-// higher layer, on files of one layer that call each other in a circle, and on a lower
-// layer that uses more of the toolkit than it may.
+// The layer check (scripts/check_layers.py) on small trees of its own and on a copy of the
+// program's own sources, in temporary folders: it passes a tree whose files look down,
+// and fails on a planted include of a higher layer, on files of one layer that call each
+// other in a circle, and on a lower layer that uses more of the toolkit than it may.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <string>
@@ -38,6 +39,15 @@ struct Result {
   std::string said;  // what it wrote on either stream
 };
 
+// Runs the check on the tree under `top`.
+Result CheckTree(const std::string& top) {
+  const std::string out = top + "/said";
+  const std::string line = "python3 " + ShellQuote(std::string(QW_SOURCE_DIR) + "/scripts/check_layers.py") +
+                           " " + ShellQuote(top) + " >" + ShellQuote(out) + " 2>&1";
+  const int status = system(line.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out)};
+}
+
 // Writes the sound tree with `changes` (a file's new text replaces the sound one) into a
 // fresh folder and runs the check on it.
 Result Check(const Files& changes) {
@@ -53,11 +63,7 @@ Result Check(const Files& changes) {
     mkdir((top / f.first.substr(0, f.first.find('/'))).c_str(), 0755);
     WriteFile(top / f.first, f.second);
   }
-  const std::string out = top / "said";
-  const std::string line = "python3 " + ShellQuote(std::string(QW_SOURCE_DIR) + "/scripts/check_layers.py") +
-                           " " + ShellQuote(top.path()) + " >" + ShellQuote(out) + " 2>&1";
-  const int status = system(line.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out)};
+  return CheckTree(top.path());
 }
 
 bool Says(const Result& r, const std::string& text) { return r.said.find(text) != std::string::npos; }
@@ -104,5 +110,50 @@ TEST(LayerCheck, FailsOnAPlantedFault) {
     const Result r = Check(c.changes);
     EXPECT_EQ(r.status, 1) << r.said;
     EXPECT_TRUE(Says(r, c.says)) << r.said;
+  }
+}
+
+// The program's own layers copied, each fault planted alone in a fresh copy: an include
+// of the window in the pure layer, and two handler files that call each other.
+TEST(LayerCheck, FailsOnFaultsPlantedInACopyOfTheProgram) {
+  const char* layers = "core services editor highlight workspace commands app";
+  const auto Copy = [&](TempDir& top) {
+    const std::string line = std::string("cd ") + ShellQuote(QW_SOURCE_DIR) + " && cp -r " + layers + " " +
+                             ShellQuote(top.path());
+    ASSERT_EQ(system(line.c_str()), 0);
+  };
+  const auto Append = [](const std::string& path, const std::string& text) {
+    WriteFile(path, ReadFile(path) + text);
+  };
+
+  {
+    TempDir top("qw-layers");
+    Copy(top);
+    const Result r = CheckTree(top.path());
+    EXPECT_EQ(r.status, 0) << r.said;
+  }
+  {
+    TempDir top("qw-layers");
+    Copy(top);
+    const std::string file = top / "core/textfile.cpp";
+    const std::string text = ReadFile(file);
+    const size_t line = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    Append(file, "#include \"app/mainwindow.h\"\n");
+    const Result r = CheckTree(top.path());
+    EXPECT_EQ(r.status, 1) << r.said;
+    EXPECT_TRUE(Says(r, "core/textfile.cpp:" + std::to_string(line) +
+                            ": core/ includes app/mainwindow.h from the higher layer app/"))
+        << r.said;
+  }
+  {
+    TempDir top("qw-layers");
+    Copy(top);
+    Append(top / "commands/file_commands.cpp", "#include \"commands/tool_commands.h\"\n");
+    Append(top / "commands/tool_commands.cpp", "#include \"commands/file_commands.h\"\n");
+    const Result r = CheckTree(top.path());
+    EXPECT_EQ(r.status, 1) << r.said;
+    EXPECT_TRUE(Says(r, "circle of files: commands/file_commands -> commands/tool_commands -> commands/file_commands") ||
+                Says(r, "circle of files: commands/tool_commands -> commands/file_commands -> commands/tool_commands"))
+        << r.said;
   }
 }

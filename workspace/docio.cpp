@@ -91,7 +91,7 @@ bool DocumentIO::SaveAs(MyEdi* e) {
   if (!ChoosePath("Datei speichern", DLG_SAVE_FILE | DLG_CONFIRM_REPLACE, path)) return false;
   if (!WriteDocument(e, path.c_str())) return false;
   recent_.Note(path);
-  memcpy(e->FPath, path.c_str(), path.size() + 1);
+  Documents::SetPath(e, path);
   e->copy_label(fl_filename_name(e->FPath));
   e->bUnnamed = false;
   SetBaseName(e, e->FPath);

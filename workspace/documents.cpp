@@ -107,7 +107,7 @@ MyEdi* Documents::Add(const char* label, const std::string& path, TextFile& text
   Fl_Group::current(nullptr);
   MyEdi* e = new MyEdi(0, 0, 100, 100, label);
   Fl_Group::current(current);
-  memcpy(e->FPath, path.c_str(), path.size() + 1);
+  SetPath(e, path);
   e->selection_color(0);
   e->labelsize(16);
   e->labelcolor(FL_BLACK);
@@ -176,6 +176,10 @@ void Documents::DeriveKind(MyEdi* e) {
     style_init(e);
   }
   view_.DocumentStateChanged(e);
+}
+
+void Documents::SetPath(MyEdi* e, const std::string& path) {
+  memcpy(e->FPath, path.c_str(), path.size() + 1);
 }
 
 void Documents::ShowLineNumbers(bool on) {

@@ -55,6 +55,8 @@ class Documents : public EditorHooks {
   // Sets kind and highlighting of `e` from the first letter of its path's extension and
   // restyles it; a name without '.' keeps what `e` had.
   void DeriveKind(MyEdi* e);
+  // Gives `e` the path `path`, which fits (shorter than kMaxPath).
+  static void SetPath(MyEdi* e, const std::string& path);
   // Shows or hides the line-number column in every document.
   void ShowLineNumbers(bool on);
 
