@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+#include "workspace/runlog.h"
+
 class Fl_Box;
 class Fl_Button;
 class Fl_Text_Buffer;
@@ -25,14 +27,9 @@ class MsgPane : public Fl_Flex {
 
   // Style letters of the pane's style buffer: the kinds of RunLog's lines.
   enum : char {
-    ST_OUT = 'A',        // standard output
-    ST_ERR = 'B',        // standard error
-    ST_OUT_PLACE = 'C',  // a place on standard output (underlined)
-    ST_ERR_PLACE = 'D',  // a place on standard error (underlined)
-    ST_COMMAND = 'E',    // a step's command line
-    ST_DONE = 'F',       // outcome: success
-    ST_FAULT = 'G',      // outcome: failure, faults in words
-    ST_NOTE = 'H',       // the program's own notes
+    ST_OUT = RunLog::kOut, ST_ERR = RunLog::kErr, ST_OUT_PLACE = RunLog::kOutPlace,
+    ST_ERR_PLACE = RunLog::kErrPlace, ST_COMMAND = RunLog::kCommand, ST_DONE = RunLog::kDone,
+    ST_FAULT = RunLog::kFault, ST_NOTE = RunLog::kNote,
   };
 
   MsgPane(int X, int Y, int W, int H);
