@@ -136,7 +136,7 @@ void RunMake(const char* name, std::string (*command)(const std::string&, const 
     dlg_alert("Name --%s-- kann nicht an make übergeben werden:\n%s", e->FName, problem.c_str());
     return;
   }
-  ToolSpec job;
+  ToolOrder job;
   job.name = name;
   job.steps.push_back(ShellStep(command(folder, e->FName)));
   job.done = [](const RunResult& r) {
@@ -147,7 +147,7 @@ void RunMake(const char* name, std::string (*command)(const std::string&, const 
 
 // Runs a line the user confirmed or typed, then tells how it went.
 void RunAndReport(Workspace& ws, const char* name, const std::string& line, const char* success) {
-  ToolSpec job;
+  ToolOrder job;
   job.name = name;
   job.steps.push_back(ShellStep(line));
   job.done = [line, success](const RunResult& r) {
@@ -224,7 +224,7 @@ void cb_Uebersetzen(Fl_Widget*, void*) {
   // Every step runs whatever the one before did, so the complaints of all of them land in
   // cTx.log and cTx.err; a program the shell cannot start ends the build. The old image is
   // gone, so an image that is there now comes from this build: only that is packed.
-  ToolSpec job;
+  ToolOrder job;
   job.name = "Übersetzen";
   std::vector<std::string> programs;
   for (const CompileStep& c : steps) {

@@ -166,7 +166,7 @@ TEST_F(Layout, EveryStateFitsTogether) {
   MyEdi* e = OpenTab(tmp / "f.asm", Lines(kLines));
   ASSERT_NE(e, nullptr);
   // A place near the end for F8, from a tool that says so.
-  ToolSpec tool;
+  ToolOrder tool;
   tool.name = "Make";
   tool.steps.resize(1);
   tool.steps[0].line = "echo 'f.asm:" + std::to_string(kLines - 1) + ": error 1: so nicht' >&2";

@@ -50,13 +50,13 @@ ToolJob::ToolJob(Documents& docs, DocumentIO& io, WorkspaceObserver& view)
     Show(log_.Step(step));
   };
   runner_.on_line = [this](RunStream stream, const std::string& text) {
-    if (stream == RunStream::Out && step_ < spec_.show_out.size() && !spec_.show_out[step_]) return;
+    if (stream == RunStream::Out && step_ < order_.show_out.size() && !order_.show_out[step_]) return;
     const RunLog::Kind kind = log_.Add(stream, text);
     view_.ToolOutputLine(text, kind);
   };
   runner_.on_step_end = [this](size_t i, const RunResult& r) {
     Show(log_.StepEnd(r));
-    if (spec_.after && !spec_.after(i, r)) runner_.Halt();
+    if (order_.after && !order_.after(i, r)) runner_.Halt();
   };
   runner_.on_end = [this](const RunResult& r) { Ended(r); };
 }
@@ -71,11 +71,11 @@ bool ToolJob::RefuseWhileRunning() {
   return true;
 }
 
-bool ToolJob::Launch(ToolSpec spec, const std::string& folder) {
+bool ToolJob::Launch(ToolOrder order, const std::string& folder) {
   if (RefuseWhileRunning()) return false;
-  spec_ = std::move(spec);
-  if (spec_.show_out.size() < spec_.steps.size()) spec_.show_out.resize(spec_.steps.size(), true);
-  running_ = spec_.name;
+  order_ = std::move(order);
+  if (order_.show_out.size() < order_.steps.size()) order_.show_out.resize(order_.steps.size(), true);
+  running_ = order_.name;
   step_ = 0;
   // A new run replaces the places of the one before.
   for (MyEdi* e : docs_.All()) {
@@ -86,8 +86,8 @@ bool ToolJob::Launch(ToolSpec spec, const std::string& folder) {
   }
   view_.ToolRunning(running_);
   log_.Begin(folder);
-  view_.ToolOutputBegin(spec_.name);
-  if (!runner_.Start(spec_.steps)) Ended(RunResult());
+  view_.ToolOutputBegin(order_.name);
+  if (!runner_.Start(order_.steps)) Ended(RunResult());
   return true;
 }
 
@@ -97,7 +97,7 @@ void ToolJob::Ended(const RunResult& r) {
   for (MyEdi* e : docs_.All()) MarkPlaces(e);
   // The modal message after the run still counts as part of it: nothing else starts
   // before it is closed.
-  std::function<void(const RunResult&)> done = std::move(spec_.done);
+  std::function<void(const RunResult&)> done = std::move(order_.done);
   if (done) done(r);
   running_.clear();
   view_.ToolRunning("");

@@ -16,7 +16,7 @@ class MyEdi;
 class WorkspaceObserver;
 
 // What a tool command hands to the job.
-struct ToolSpec {
+struct ToolOrder {
   std::string name;                // "Make", ...: named in the status bar and the pane
   std::vector<RunStep> steps;
   std::vector<bool> show_out;      // per step: whether its standard output is shown (yes)
@@ -38,9 +38,9 @@ class ToolJob {
   const std::string& Name() const { return running_; }
   // While a tool runs: says that it does and returns true, so that nothing else starts.
   bool RefuseWhileRunning();
-  // Starts the steps of `spec` in `folder` (relative places are taken against it); a new
+  // Starts the steps of `order` in `folder` (relative places are taken against it); a new
   // run replaces the places of the one before. Refused (false) while a tool runs.
-  bool Launch(ToolSpec spec, const std::string& folder);
+  bool Launch(ToolOrder order, const std::string& folder);
   // Stops the running tool (SIGTERM to its process group, SIGKILL after the grace period).
   void Stop();
   // Seconds between SIGTERM and SIGKILL.
@@ -71,7 +71,7 @@ class ToolJob {
   WorkspaceObserver& view_;
   ToolRunner runner_;
   RunLog log_;
-  ToolSpec spec_;
+  ToolOrder order_;
   size_t step_ = 0;  // the step going on
   std::string running_;
 };
