@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
   ws.session().Keep(true);
   ws.session().Load();
   ws.recent().Load();
+  ws.target().Load();
   win.show(argc, argv);
   std::vector<std::string> files;
   for (const std::string& file : cmd.files) {

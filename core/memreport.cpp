@@ -145,7 +145,7 @@ std::vector<std::string> SizeProblems(const MemUse& use, const TargetSettings& t
     out.push_back("Interner RAM zu klein: " + std::to_string(use.iram + use.iram_unplaced) +
                   " Byte belegt, der RAM" + of + " hat " + std::to_string(s.iram_size) + " Byte");
   } else if (use.iram_end > s.iram_size) {
-    char addr[8];
+    char addr[16];
     snprintf(addr, sizeof addr, "0x%02X", use.iram_end - 1);
     out.push_back("Interner RAM zu klein: belegt bis Adresse " + std::string(addr) +
                   ", der RAM" + of + " hat " + std::to_string(s.iram_size) + " Byte");

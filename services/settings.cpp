@@ -186,3 +186,62 @@ std::string SettingsStore::LoadChooserFolder() const { return Read().Get("choose
 bool SettingsStore::SaveChooserFolder(const std::string& folder) const {
   return Update([&](PrefsFile& p) { p.Set("chooser", "folder", folder); });
 }
+
+TargetSettings SettingsStore::LoadTarget() const {
+  const PrefsFile p = Read();
+  TargetSettings t;
+  std::string ignored;
+  // Every key the target section can hold, in the order TargetKeyValues writes them for
+  // "Eigenes" (the longest list); each one that reads is taken.
+  TargetSettings custom;
+  custom.part = kCustomPart;
+  for (const auto& kv : TargetKeyValues(custom))
+    if (p.Has("target", kv.first)) SetTargetKey(&t, kv.first, p.Get("target", kv.first), &ignored);
+  if (!TargetProblem(t).empty()) return TargetSettings();
+  return t;
+}
+
+bool SettingsStore::SaveTarget(const TargetSettings& t) const {
+  return Update([&](PrefsFile& p) {
+    p.RemoveGroup("target");
+    for (const auto& kv : TargetKeyValues(t)) p.Set("target", kv.first, kv.second);
+  });
+}
+
+std::string SettingsStore::LoadValue(const std::string& group, const std::string& key,
+                                     const std::string& deflt) const {
+  const PrefsFile p = Read();
+  return p.Has(group, key) ? p.Get(group, key) : deflt;
+}
+
+bool SettingsStore::SaveValue(const std::string& group, const std::string& key,
+                              const std::string& value) const {
+  return Update([&](PrefsFile& p) { p.Set(group, key, value); });
+}
+
+bool SettingsStore::LoadSwitch(const std::string& group, const std::string& key, bool deflt) const {
+  return PrefsInt(Read().Get(group, key), deflt ? 1 : 0) != 0;
+}
+
+bool SettingsStore::SaveSwitch(const std::string& group, const std::string& key, bool on) const {
+  return SaveValue(group, key, on ? "1" : "0");
+}
+
+std::vector<std::string> SettingsStore::LoadList(const std::string& group) const {
+  const PrefsFile p = Read();
+  std::vector<std::string> items;
+  for (size_t i = 0; p.Has(group, "item" + std::to_string(i)); ++i) {
+    std::string v = p.Get(group, "item" + std::to_string(i));
+    if (!v.empty()) items.push_back(std::move(v));
+  }
+  return items;
+}
+
+bool SettingsStore::SaveList(const std::string& group, const std::vector<std::string>& items) const {
+  return Update([&](PrefsFile& p) {
+    p.RemoveGroup(group);
+    size_t i = 0;
+    for (const std::string& v : items)
+      if (!v.empty()) p.Set(group, "item" + std::to_string(i++), v);
+  });
+}

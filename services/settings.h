@@ -1,6 +1,7 @@
 // The settings file: what the program keeps between runs, that is the recent files, the
 // main window's place and size, whether line numbers are shown, whether the tools save
-// first and the folder last used in the file chooser. The file is
+// first, the folder last used in the file chooser, the default target and any other
+// value a layer above keeps by group and key. The file is
 // quarzwerk/quarzwerk.prefs in the user's configuration folder ($XDG_CONFIG_HOME, else
 // ~/.config), or quarzwerk.prefs in the folder set with SetFolder (tests use a temporary
 // one), in the toolkit's preferences format. Every Save reads the file as it is on disk
@@ -11,6 +12,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "core/targets.h"
 
 class PrefsFile;
 
@@ -59,6 +62,22 @@ class SettingsStore {
   // Empty when none is kept.
   std::string LoadChooserFolder() const;
   bool SaveChooserFolder(const std::string& folder) const;
+
+  // The target used while no project is open; the default part (8052) when none is
+  // kept, and a kept line that does not read is passed over.
+  TargetSettings LoadTarget() const;
+  bool SaveTarget(const TargetSettings& t) const;
+
+  // Any other value, by group and key: `deflt` when none is kept.
+  std::string LoadValue(const std::string& group, const std::string& key,
+                        const std::string& deflt = "") const;
+  bool SaveValue(const std::string& group, const std::string& key, const std::string& value) const;
+  bool LoadSwitch(const std::string& group, const std::string& key, bool deflt) const;
+  bool SaveSwitch(const std::string& group, const std::string& key, bool on) const;
+  // A list kept as the values key0, key1, ... of a group of its own (empty entries are
+  // kept out); saving replaces the whole group.
+  std::vector<std::string> LoadList(const std::string& group) const;
+  bool SaveList(const std::string& group, const std::vector<std::string>& items) const;
 
  private:
   std::string Folder() const;

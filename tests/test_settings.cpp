@@ -182,3 +182,40 @@ TEST_F(Settings, UserFolderFollowsXdgConfigHome) {
   EXPECT_TRUE(FileExists(config + "/quarzwerk/quarzwerk.prefs"));
   EXPECT_EQ(store.LoadChooserFolder(), "/src");
 }
+
+// The default target, switches, values and lists that the layers above keep: each
+// reads back as written; a kept target that does not read gives the default part.
+TEST_F(Settings, TargetValuesAndListsRoundTrip) {
+  EXPECT_EQ(store.LoadTarget(), TargetSettings());
+  TargetSettings custom;
+  custom.part = kCustomPart;
+  custom.code_size = 4096;
+  custom.iram_size = 128;
+  custom.xram_size = 512;
+  custom.clocks_per_cycle = 1;
+  custom.model = MemoryModel::Large;
+  custom.clock_hz = 24000000;
+  custom.stack_reserve = 32;
+  TargetSettings part;
+  part.part = "AT89C2051";
+  part.clock_hz = 12000000;
+  for (const TargetSettings& t : {custom, part}) {
+    SCOPED_TRACE(t.part);
+    ASSERT_TRUE(store.SaveTarget(t));
+    EXPECT_EQ(store.LoadTarget(), t);
+  }
+  WriteFile(tmp / "quarzwerk.prefs", "[./target]\nbaustein:Z80\n");
+  EXPECT_EQ(store.LoadTarget(), TargetSettings());
+
+  EXPECT_EQ(store.LoadValue("g", "k", "weg"), "weg");
+  ASSERT_TRUE(store.SaveValue("g", "k", "a = b\nc"));
+  EXPECT_EQ(store.LoadValue("g", "k"), "a = b\nc");
+  EXPECT_TRUE(store.LoadSwitch("g", "on", true));
+  ASSERT_TRUE(store.SaveSwitch("g", "on", false));
+  EXPECT_FALSE(store.LoadSwitch("g", "on", true));
+  ASSERT_TRUE(store.SaveList("liste", {"make", "", "echo 'x y'"}));
+  EXPECT_EQ(store.LoadList("liste"), (Paths{"make", "echo 'x y'"}));
+  ASSERT_TRUE(store.SaveList("liste", {"eins"}));
+  EXPECT_EQ(store.LoadList("liste"), Paths{"eins"});
+  EXPECT_EQ(store.LoadValue("g", "k"), "a = b\nc");  // other groups stay
+}

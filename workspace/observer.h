@@ -37,6 +37,8 @@ class WorkspaceObserver {
   // The window's place and panes: restored from the settings, or kept in them.
   virtual void RestoreLayout() {}
   virtual void KeepLayout() {}
+  // The target in force changed (another part, clock, model, or a project came or went).
+  virtual void TargetChanged() {}
 
   // --- The tool job ---
   // A tool starts (`what` names it) or the run is over (`what` empty).

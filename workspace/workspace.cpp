@@ -17,6 +17,7 @@ Workspace::Workspace(WorkspaceObserver& view)
     : view_(view),
       outer_(current),
       session_(view),
+      target_(session_, view),
       recent_(session_, view),
       docs_(session_, view),
       io_(docs_, recent_),

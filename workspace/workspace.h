@@ -1,8 +1,8 @@
 // The workspace: the program's state apart from the window. The documents and which one
 // is active, reading and writing them, the session settings and the recent files, the
-// running tool job with its places, the debugger session and the last search texts. It
-// shows itself only through the observer it is given (the window); nothing in it calls a
-// command handler. Making a new one gives the state of a freshly started program.
+// running tool job with its places, the debugger session, the target chip and the last
+// search texts. It shows itself only through the observer it is given (the window);
+// nothing in it calls a command handler. Making a new one gives the state of a freshly started program.
 #pragma once
 #include "editor/search.h"
 #include "workspace/debugger.h"
@@ -10,6 +10,7 @@
 #include "workspace/documents.h"
 #include "workspace/recent.h"
 #include "workspace/session.h"
+#include "workspace/target.h"
 #include "workspace/tooljob.h"
 
 class WorkspaceObserver;
@@ -32,6 +33,7 @@ class Workspace {
   ToolJob& job() { return job_; }
   DebugSession& debugger() { return debugger_; }
   SearchTexts& search() { return search_; }
+  TargetState& target() { return target_; }
   MyEdi* Active() const { return docs_.Active(); }
 
   // Line numbers in every tab, kept for the next start ("Zeilennummern").
@@ -41,6 +43,7 @@ class Workspace {
   WorkspaceObserver& view_;
   Workspace* outer_;  // the current one before this one
   Session session_;
+  TargetState target_;
   RecentFiles recent_;
   Documents docs_;
   DocumentIO io_;
