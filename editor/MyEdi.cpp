@@ -34,6 +34,7 @@ MyEdi::~MyEdi() {
   if (Fl_Text_Buffer* buf = buffer()) {
     buf->remove_modify_callback(longline_cb, this);
     buf->remove_modify_callback(marks_cb, this);
+    if (line_index_on_) buf->remove_modify_callback(lineindex_cb, this);
   }
 }
 
@@ -62,9 +63,37 @@ int MyEdi::GetFlag(int iFlag) const {
   return 0;
 }
 
+bool MyEdi::IndexCurrent() const {
+  return line_index_on_ && buffer() && line_index_.Size() == static_cast<size_t>(buffer()->length());
+}
+
+void MyEdi::AttachLineIndex() {
+  Fl_Text_Buffer* buf = buffer();
+  if (!buf || line_index_on_) return;
+  line_index_.Build(SpansOf(buf));
+  buf->add_modify_callback(lineindex_cb, this);
+  line_index_on_ = true;
+}
+
+void lineindex_cb(int pos, int nInserted, int nDeleted, int, const char*, void* v) {
+  MyEdi* e = static_cast<MyEdi*>(v);
+  Fl_Text_Buffer* buf = e->buffer();
+  if (!buf || (nInserted == 0 && nDeleted == 0)) return;
+  if (nDeleted > 0) e->line_index_.Delete(static_cast<size_t>(pos), static_cast<size_t>(nDeleted));
+  // The inserted bytes lie in the buffer now, on one or both sides of its gap.
+  for (int at = pos, end = pos + nInserted; at < end;) {
+    const int n = PieceLength(buf, at, end);
+    e->line_index_.Insert(static_cast<size_t>(at), buf->address(at), static_cast<size_t>(n));
+    at += n;
+  }
+}
+
 int MyEdi::LineOf(int pos) const {
   Fl_Text_Buffer* buf = buffer();
   if (!buf) return 1;
+  if (pos < 0) pos = 0;
+  if (pos > buf->length()) pos = buf->length();
+  if (IndexCurrent()) return static_cast<int>(line_index_.LineOf(static_cast<size_t>(pos))) + 1;
   // The number of the buffer line that holds the first displayed character (in wrap
   // mode too, where the toolkit keeps it because the line-number column is shown).
   int top = get_absolute_top_line_number();
@@ -74,12 +103,23 @@ int MyEdi::LineOf(int pos) const {
   return top - buf->count_lines(pos, first);
 }
 
+int MyEdi::LineStartOf(int line) const {
+  Fl_Text_Buffer* buf = buffer();
+  if (!buf) return 0;
+  if (line < 1) line = 1;
+  if (IndexCurrent()) return static_cast<int>(line_index_.LineStart(static_cast<size_t>(line - 1)));
+  // skip_lines stops at the end of the text; the start of the line it reached is then
+  // the start of the last line.
+  return buf->line_start(buf->skip_lines(0, line - 1));
+}
+
 void MyEdi::UpdateStatus() {
   iPos = insert_position();
   int line = 1, col = 0;
   if (Fl_Text_Buffer* buf = buffer()) {
     line = LineOf(iPos);
-    col = buf->count_displayed_characters(buf->line_start(iPos), iPos);
+    const int start = IndexCurrent() ? LineStartOf(line) : buf->line_start(iPos);
+    col = buf->count_displayed_characters(start, iPos);
   }
   SetZeile(line);
   SetSpalte(col);
@@ -348,6 +388,6 @@ bool MyEdi::LineInView(int pos) const {
 
 void MyEdi::ShowPos(int pos) {
   if (!buffer() || LineInView(pos)) return;
-  const int line = buffer()->count_lines(0, pos) + 1;
+  const int line = LineOf(pos);
   Fl_Text_Display::scroll(line > 3 ? line - 3 : 1, scroll_col());
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/bookmark_logic.h"
+#include "core/lineindex.h"
 #include "core/textfile.h"
 
 // Masks of the flags word.
@@ -119,9 +120,18 @@ class MyEdi : public Fl_Text_Editor {
   // does so (SetFlushedByWindow) do keys report less than the whole editor.
   void BeforeFlush();
   void SetFlushedByWindow(bool on) { flushed_by_window_ = on; }
-  // Line (counted from 1) of the byte position `pos`. Counts from the display's top
-  // line, so the cost follows the distance from the view, not the document's size.
+  // Line (counted from 1) of the byte position `pos`, from the line index without
+  // counting; before the index is attached (or should it lag behind the buffer), counted
+  // from the display's top line.
   int LineOf(int pos) const;
+  // Where line `line` (from 1) starts; lines past the end mean the last one, lines
+  // before the first the first.
+  int LineStartOf(int line) const;
+  // Builds the index of the buffer's lines and keeps it from every change from now on
+  // (lineindex_cb). Registered after the buffer's other modify callbacks, it runs before
+  // them, so that they find it up to date.
+  void AttachLineIndex();
+  bool HasLineIndex() const { return line_index_on_; }
 
   // A line longer than LONG_LINE bytes makes the display wrap the document's lines
   // after WRAP_COLUMNS columns from then on: the toolkit draws and measures a line in
@@ -157,7 +167,15 @@ class MyEdi : public Fl_Text_Editor {
   EditorHooks* hooks_ = nullptr;
   std::unique_ptr<DeferredWork> deferred_;
   std::vector<LineMark> marks_[MARK_LAYERS];
+  LineIndex line_index_;
+  bool line_index_on_ = false;
+  // Whether the index describes the buffer as it is now.
+  bool IndexCurrent() const;
+  friend void lineindex_cb(int, int, int, int, const char*, void*);
 };
+
+// Modify callback that keeps the line index of the editor `v` (see AttachLineIndex).
+void lineindex_cb(int pos, int nInserted, int nDeleted, int nRestyled, const char* deletedText, void* v);
 
 // Modify callback of every document's text buffer, registered before the display's
 // own, so that it runs after the display has taken in the change: wraps the document

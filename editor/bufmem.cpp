@@ -2,6 +2,13 @@
 
 #include <cstring>
 
+TextSpans SpansOf(const Fl_Text_Buffer* buf) {
+  const int len = buf->length();
+  if (len <= 0) return TextSpans();
+  const int n1 = PieceLength(buf, 0, len);
+  return TextSpans(buf->address(0), static_cast<size_t>(n1), buf->address(n1), static_cast<size_t>(len - n1));
+}
+
 int PieceLength(const Fl_Text_Buffer* buf, int a, int b) {
   const char* p = buf->address(a);
   if (buf->address(b - 1) - p == b - 1 - a) return b - a;

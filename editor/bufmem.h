@@ -5,6 +5,10 @@
 
 #include <string>
 
+#include "core/textspans.h"
+
+// The buffer's text as the two pieces before and after its gap.
+TextSpans SpansOf(const Fl_Text_Buffer* buf);
 // Length of the part of [a, b) that starts at `a` and lies in one piece of the buffer's
 // memory (the rest lies past the gap). a < b.
 int PieceLength(const Fl_Text_Buffer* buf, int a, int b);

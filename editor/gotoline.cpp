@@ -25,8 +25,13 @@ void GoToLine(Fl_Text_Display* e, int line) {
   Fl_Text_Buffer* b = e->buffer();
   if (!b) return;
   if (line < 1) line = 1;
-  // skip_lines stops at the end of the text; the start of the line it reached is then
-  // the start of the last line.
-  int pos = b->line_start(b->skip_lines(0, line - 1));
+  int pos = 0;
+  if (const MyEdi* m = dynamic_cast<const MyEdi*>(e)) {
+    pos = m->LineStartOf(line);
+  } else {
+    // skip_lines stops at the end of the text; the start of the line it reached is then
+    // the start of the last line.
+    pos = b->line_start(b->skip_lines(0, line - 1));
+  }
   GoToPosition(e, pos);
 }

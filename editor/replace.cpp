@@ -1,7 +1,6 @@
 #include "editor/replace.h"
 
 #include <FL/Fl_Text_Buffer.H>
-#include <FL/fl_utf8.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -9,24 +8,13 @@
 #include <utility>
 #include <vector>
 
+#include "core/textsearch.h"
+#include "editor/bufmem.h"
+#include "editor/search.h"
+
 bool FindNoCase(const Fl_Text_Buffer* b, int from, const char* needle, int* start, int* end) {
   if (!needle || !*needle || from < 0 || from > b->length()) return false;
-  int found = 0;
-  if (!b->search_forward(from, needle, &found, 0)) return false;
-  // The search compares one text character with one needle character, and a folded
-  // pair may differ in length, so the end is found by walking the needle's characters.
-  int e = found;
-  const char* p = needle;
-  const char* stop = needle + strlen(needle);
-  while (p < stop) {
-    int len = 1;
-    fl_utf8decode(p, stop, &len);
-    p += len > 0 ? len : 1;
-    e = b->next_char(e);
-  }
-  *start = found;
-  *end = e;
-  return true;
+  return FindForwardIn(b, NoCaseSearch(needle), from, start, end);
 }
 
 bool ReplaceNext(Fl_Text_Buffer* b, int from, const char* needle, const char* replacement,
@@ -44,13 +32,13 @@ int ReplaceAll(Fl_Text_Buffer* b, const char* needle, const char* replacement, i
                size_t limit) {
   const std::string r = replacement ? replacement : "";
   std::vector<std::pair<int, int>> matches;
+  if (!needle || !*needle) return 0;
   // The length the text will have, counted as the matches are found: the buffer's
   // positions are ints, and the text must stay within them.
   long long length = b->length();
-  int s = 0, e = 0;
-  for (int from = 0; FindNoCase(b, from, needle, &s, &e); from = e) {
-    matches.push_back({s, e});
-    length += static_cast<long long>(r.size()) - (e - s);
+  for (const TextMatch& m : NoCaseSearch(needle).All(SpansOf(b))) {
+    matches.push_back({static_cast<int>(m.start), static_cast<int>(m.end)});
+    length += static_cast<long long>(r.size()) - static_cast<long long>(m.end - m.start);
     if (length > static_cast<long long>(limit)) return -1;
   }
   if (matches.empty()) return 0;

@@ -6,8 +6,8 @@
 
 class Fl_Text_Buffer;
 
-// Finds `needle` at or after byte position `from`, comparing characters after folding
-// them to lower case (the text buffer's own case-insensitive search). On success stores
+// Finds `needle` at or after byte position `from`, comparing characters in either case
+// (NoCaseSearch, core/textsearch.h). On success stores
 // the match's first byte in *start and the byte after it in *end. An empty needle is
 // never found.
 bool FindNoCase(const Fl_Text_Buffer* b, int from, const char* needle, int* start, int* end);

@@ -31,14 +31,14 @@ bool Older(const timespec& a, const timespec& b) {
   return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
 }
 
-int LineOfPos(const MyEdi* e, int pos) {
-  Fl_Text_Buffer* b = e->buffer();
-  return b ? b->count_lines(0, b->line_start(pos)) + 1 : 0;
-}
+int LineOfPos(const MyEdi* e, int pos) { return e->buffer() ? e->LineOf(pos) : 0; }
 
+// The start of line `line`; the end of the text for a line past its last.
 int PosOfLine(const MyEdi* e, int line) {
   Fl_Text_Buffer* b = e->buffer();
-  return b ? b->skip_lines(0, line - 1) : 0;
+  if (!b) return 0;
+  const int pos = e->LineStartOf(line);
+  return line > 1 && e->LineOf(pos) < line ? b->length() : pos;
 }
 
 std::string Hex4(unsigned v) {

@@ -142,6 +142,7 @@ MyEdi* Documents::Add(const char* label, const std::string& path, TextFile& text
   // follows every change, also before the document has a name.
   AttachStyle(e);
   tb->add_modify_callback(style_update, e);
+  e->AttachLineIndex();
   Activate(e);
   return e;
 }

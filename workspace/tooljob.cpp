@@ -31,15 +31,7 @@ bool PlaceIn(const MsgPlace& p, const MyEdi* e) {
 
 // Byte position of the start of line `line` (from 1) in `e`, the last line's start when
 // the text is shorter.
-int LineStartOf(MyEdi* e, int line) {
-  Fl_Text_Buffer* tb = e->buffer();
-  int pos = 0;
-  if (line > 1) {
-    pos = tb->skip_lines(0, line - 1);
-    if (pos >= tb->length() && tb->length() > 0) pos = tb->line_start(tb->length());
-  }
-  return pos;
-}
+int LineStartOf(MyEdi* e, int line) { return e->LineStartOf(line); }
 
 }  // namespace
 
