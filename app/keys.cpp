@@ -13,6 +13,8 @@
 #include "commands/jump_commands.h"
 #include "commands/search_commands.h"
 #include "commands/tool_commands.h"
+#include "commands/work_commands.h"
+#include "workspace/workspace.h"
 
 const KeyBinding kKeys[] = {
     {'n', FL_CTRL, KEY_ANYWHERE, cb_Neu},
@@ -25,6 +27,8 @@ const KeyBinding kKeys[] = {
     {'v', FL_CTRL, KEY_ANYWHERE, cb_Einf},
     {'f', FL_CTRL, KEY_ANYWHERE, cb_such},
     {FL_F + 3, 0, KEY_ANYWHERE, such2_cb},  // the next occurrence of the last search text
+    {FL_F + 3, FL_SHIFT, KEY_ANYWHERE, cb_suchZurueck},  // the one before
+    {'f', FL_CTRL | FL_SHIFT, KEY_ANYWHERE, cb_InDateienSuchen},
     {'h', FL_CTRL, KEY_ANYWHERE, cb_Ersetzen},
     {'z', FL_CTRL, KEY_ANYWHERE, cb_Rueckg},
     {'y', FL_CTRL, KEY_ANYWHERE, cb_Wiederherstellen},
@@ -39,7 +43,9 @@ const KeyBinding kKeys[] = {
     {FL_F + 11, 0, KEY_ANYWHERE, cb_DebugStep},
     {FL_F + 9, 0, KEY_ANYWHERE, cb_DebugBreakpoint},
     {FL_F + 5, FL_SHIFT, KEY_ANYWHERE, cb_DebugQuit},
-    // While a tool runs, Escape in the pane presses its "Abbrechen" (cb_StopTool).
+    // Escape stops long work wherever the keyboard is; otherwise, while a tool runs,
+    // Escape in the pane presses its "Abbrechen" (cb_StopTool).
+    {FL_Escape, 0, KEY_WHILE_WORK, cb_CancelWork},
     {FL_Escape, 0, KEY_IN_MESSAGES, cb_HideMessages},
 };
 const size_t kKeyCount = sizeof kKeys / sizeof kKeys[0];
@@ -68,6 +74,7 @@ int WindowKeys(int event) {
     const KeyBinding& k = kKeys[i];
     if (k.key != key || k.mods != mods) continue;
     if (k.where == KEY_IN_MESSAGES && !in_messages) continue;
+    if (k.where == KEY_WHILE_WORK && !(win.workspace() && win.workspace()->work().Running())) continue;
     // The menu bar had the key first; an item of its own that did not take it is greyed.
     if (k.where == KEY_ANYWHERE && win.menu()->find_index(k.verb) >= 0) return 0;
     k.verb(nullptr, nullptr);

@@ -13,6 +13,7 @@ class Fl_Menu_Item;
 enum KeyPlace {
   KEY_ANYWHERE,     // anywhere in the main window
   KEY_IN_MESSAGES,  // while the keyboard is in the message pane
+  KEY_WHILE_WORK,   // anywhere while long work runs (see services/longwork.h)
 };
 
 struct KeyBinding {

@@ -7,6 +7,7 @@
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Output.H>
 #include <FL/Fl_Pixmap.H>
+#include <FL/Fl_Progress.H>
 #include <FL/fl_draw.H>
 #include <FL/filename.H>
 
@@ -19,6 +20,7 @@
 #include "app/msgpane.h"
 #include "commands/debug_commands.h"
 #include "commands/file_commands.h"
+#include "commands/search_commands.h"
 #include "commands/settings_commands.h"
 #include "commands/tool_commands.h"
 #include "core/menulabel.h"
@@ -35,7 +37,7 @@ const char* const kTitle = "Quarzwerk - ";
 constexpr int kMenuH = 25, kStatusH = 28, kToolbarW = 33;
 
 // The menu items and tool-bar buttons that start a tool.
-Fl_Callback* const kToolCommands[] = {cb_Uebersetzen, cb_Make, cb_Clean, cb_Download, cb_Shell};
+Fl_Callback* const kToolCommands[] = {cb_Uebersetzen, cb_Make, cb_Clean, cb_Download, cb_Shell, cb_InDateienSuchen};
 
 // A tab shows its file name as it is: the toolkit's normal label type would take a
 // leading or trailing '@' for a symbol, "@@" for one '@' and '&' for a shortcut
@@ -147,6 +149,7 @@ MainWindow::MainWindow(Fl_Menu_Item* menu)
   SetTick(SYNTAX_ITEM_PATH, false);
   SetTick(LINENUMBERS_ITEM_PATH, true);
   SetTick(SAVE_BEFORE_BUILD_ITEM_PATH, true);
+  SetTick(WRAP_SEARCH_ITEM_PATH, false);
   SetToolCommandsActive(true);
   RecentFilesChanged({});
 }
@@ -163,7 +166,8 @@ MainWindow::~MainWindow() {
 }
 
 // The status bar: "Zeile:" and "Spalte:" with their fields (each label drawn in the
-// room left before its field), then what tool runs.
+// room left before its field), then what tool runs, a note on the last command and,
+// while long work runs, its progress.
 void MainWindow::BuildStatusBar(int W) {
   Fl_Flex* bar = new Fl_Flex(0, 0, W, kStatusH, Fl_Flex::ROW);
   bar->margin(4, 4, 4, 4);
@@ -180,6 +184,16 @@ void MainWindow::BuildStatusBar(int W) {
   tool_status_ = new Fl_Box(0, 0, 0, 0);
   tool_status_->box(FL_FLAT_BOX);
   tool_status_->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
+  note_ = new Fl_Box(0, 0, 0, 0);
+  note_->box(FL_FLAT_BOX);
+  note_->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
+  progress_ = new Fl_Progress(0, 0, 0, 0);
+  progress_->minimum(0);
+  progress_->maximum(1);
+  progress_->selection_color(fl_rgb_color(90, 140, 210));
+  progress_->labelsize(12);
+  progress_->hide();
+  bar->fixed(progress_, 340);
   bar->end();
   status_bar_ = bar;
 }
@@ -264,6 +278,7 @@ void MainWindow::DocumentActivated(MyEdi* e) {
   tabs_->labelcolor(e->GetFlag(EF_MODIFIED) ? FL_RED : FL_BLACK);
   SetTick(SYNTAX_ITEM_PATH, e->GetFlag(EF_HIGHLIGHT));
   tabs_->redraw();
+  StatusNote("");  // it spoke of the document before
 }
 
 // The selected tab's label shows the active document's modified flag. Only a change of
@@ -288,12 +303,44 @@ void MainWindow::CursorMoved(MyEdi*, int line, int col) {
   column_->value(text);
 }
 
+void MainWindow::StatusNote(const std::string& text) {
+  if (text == note_text_) return;
+  note_text_ = text;
+  note_->copy_label(text.c_str());
+  note_->redraw();
+}
+
+void MainWindow::WorkProgress(const std::string& what, double fraction) {
+  if (what.empty()) {
+    if (!progress_->visible()) return;
+    progress_->hide();
+    status_bar_->redraw();
+    static_cast<Fl_Flex*>(status_bar_)->layout();
+    return;
+  }
+  char percent[16];
+  snprintf(percent, sizeof percent, " %d %%", static_cast<int>(fraction * 100));
+  const std::string text = what + percent + " \xE2\x80\x93 Esc bricht ab";
+  if (text != progress_text_) {
+    progress_text_ = text;
+    progress_->copy_label(text.c_str());
+  }
+  progress_->value(static_cast<float>(fraction));
+  if (!progress_->visible()) {
+    progress_->show();
+    static_cast<Fl_Flex*>(status_bar_)->layout();
+    status_bar_->redraw();
+  }
+  progress_->redraw();
+}
+
 // --- Settings ---
 
 void MainWindow::SettingsChanged() {
   if (!ws_) return;
   SetTick(LINENUMBERS_ITEM_PATH, ws_->session().LineNumbers());
   SetTick(SAVE_BEFORE_BUILD_ITEM_PATH, ws_->session().SaveBeforeBuild());
+  SetTick(WRAP_SEARCH_ITEM_PATH, ws_->session().WrapSearch());
 }
 
 void MainWindow::RecentFilesChanged(const std::vector<std::string>& files) {

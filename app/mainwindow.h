@@ -20,6 +20,7 @@ class Fl_Group;
 class Fl_Menu_Bar;
 class Fl_Output;
 class Fl_Pixmap;
+class Fl_Progress;
 class MsgPane;
 class WorkArea;
 class Workspace;
@@ -49,6 +50,10 @@ class MainWindow : public Fl_Double_Window, public WorkspaceObserver {
   Fl_Output* column_field() const { return column_; }
   // Status bar text that says which tool runs.
   Fl_Box* tool_status() const { return tool_status_; }
+  // Status bar text on what a command just did (a search that went on from the other end).
+  Fl_Box* note() const { return note_; }
+  // The progress of long work; shown only while one runs longer than a moment.
+  Fl_Progress* progress() const { return progress_; }
 
   // Shows or hides the message pane below the tabs; the tabs take its room while it is
   // hidden. The tick of "&Einstellungen/Meldungen" follows.
@@ -71,6 +76,8 @@ class MainWindow : public Fl_Double_Window, public WorkspaceObserver {
   void DocumentActivated(MyEdi* e) override;
   void DocumentStateChanged(MyEdi* e) override;
   void CursorMoved(MyEdi* e, int line, int col) override;
+  void StatusNote(const std::string& text) override;
+  void WorkProgress(const std::string& what, double fraction) override;
   void SettingsChanged() override;
   void RecentFilesChanged(const std::vector<std::string>& files) override;
   void RestoreLayout() override;
@@ -109,8 +116,12 @@ class MainWindow : public Fl_Double_Window, public WorkspaceObserver {
   Fl_Output* line_ = nullptr;
   Fl_Output* column_ = nullptr;
   Fl_Box* tool_status_ = nullptr;
+  Fl_Box* note_ = nullptr;
+  Fl_Progress* progress_ = nullptr;
   std::vector<Fl_Pixmap*> images_;
   std::string tool_status_text_;
+  std::string note_text_;
+  std::string progress_text_;
   // The recent files' submenu: one item per entry and the end mark; the labels live
   // beside it until the next rebuild.
   std::vector<std::string> recent_labels_;

@@ -15,7 +15,7 @@
 // table (app/keys.h). "&Letzte Dateien..." becomes a submenu at run time and stays
 // greyed while the list is empty. "&Meldungen" is the window's own switch of the
 // message pane.
-Fl_Menu_Item menu_mmenu[58] = {
+Fl_Menu_Item menu_mmenu[60] = {
     {"&Datei", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 16, 0},  // 0
     {"&Neu", 0, cb_Neu, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 1
     {"&Oeffnen...", 0, cb_Oeffnen, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 2
@@ -35,43 +35,45 @@ Fl_Menu_Item menu_mmenu[58] = {
     {"&Einfügen", 0, cb_Einf, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 16
     {"&Suchen...", 0, cb_such, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 17
     {"E&rsetzen...", 0, cb_Ersetzen, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 18
-    {"Rueckgä&ngig", 0, cb_Rueckg, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 19
-    {"&Wiederherstellen", 0, cb_Wiederherstellen, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 20
-    {"&Uebersetzen", 0, cb_Uebersetzen, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 21
-    {"&Make", 0, cb_Make, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 22
-    {"&Clean", 0, cb_Clean, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 23
-    {"&Download", 0, cb_Download, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 24
-    {"Shell", 0, cb_Shell, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 25
-    {"De&bug", 0, cb_Debug, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 26
-    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 27
-    {"&Einstellungen", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 14, 0},  // 28
-    {"Syntaxhighligth", 0, menu_syntax_cb, 0, FL_MENU_TOGGLE, FL_NORMAL_LABEL, 0, 14, 0},  // 29
-    {"Zeilennummern", 0, cb_Zeilennummern, 0, FL_MENU_TOGGLE | FL_MENU_VALUE, FL_NORMAL_LABEL, 0, 14, 0},  // 30
-    {"&Meldungen", 0, cb_Meldungen, 0, FL_MENU_TOGGLE | FL_MENU_VALUE, FL_NORMAL_LABEL, 0, 14, 0},  // 31
-    {"Vor dem Übersetzen speichern", 0, cb_SaveBeforeBuild, 0, FL_MENU_TOGGLE | FL_MENU_VALUE, FL_NORMAL_LABEL, 0, 14, 0},  // 32
-    {"Intel-Hex", 0, 0, 0, FL_MENU_INACTIVE | FL_MENU_TOGGLE, FL_NORMAL_LABEL, 0, 14, 0},  // 33
-    {"&Zu Zeile", 0, cb_ZuZeile, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 34
-    {"&Sonstiges", 0, 0, 0, FL_MENU_INACTIVE | FL_MENU_INVISIBLE, FL_NORMAL_LABEL, 0, 14, 0},  // 35
-    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 36
-    {"&Funktionen", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 14, 0},  // 37
-    {"&Lesezeichen", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 14, 0},  // 38
-    {"&Rückwärts", 0, cb_Zur, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 39
-    {"&Vorwärts", 0, cb_Vorw, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 40
-    {"&Umschalten", 0, cb_LZToggle, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 41
-    {"&Liste", 0, cb_LZListe, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 42
-    {"&Alle löschen", 0, cb_LZAll, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 43
-    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 44
-    {"&Schlüsselworte", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 14, 0},  // 45
-    {"&SFR", 0, cb_SFR, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 46
-    {"S&Bit", 0, cb_SBit, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 47
-    {"&Mnemonic", 0, cb_Mnemonic, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 48
-    {"&C-Keyword", 0, cb_CKeyword, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 49
-    {"&Direktive", 0, cb_Direktive, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 50
-    {"&ASM-Direktive", 0, cb_AsmDirektive, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 51
-    {"C-&Types", 0, cb_CTypes, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 52
-    {"&Variable", 0, cb_Variable, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 53
-    {"&Label", 0, cb_Label, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 54
-    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 55
-    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 56
+    {"&In Dateien suchen...", 0, cb_InDateienSuchen, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 19
+    {"Rueckgä&ngig", 0, cb_Rueckg, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 20
+    {"&Wiederherstellen", 0, cb_Wiederherstellen, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 21
+    {"&Uebersetzen", 0, cb_Uebersetzen, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 22
+    {"&Make", 0, cb_Make, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 23
+    {"&Clean", 0, cb_Clean, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 24
+    {"&Download", 0, cb_Download, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 25
+    {"Shell", 0, cb_Shell, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 26
+    {"De&bug", 0, cb_Debug, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 27
+    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 28
+    {"&Einstellungen", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 14, 0},  // 29
+    {"Syntaxhighligth", 0, menu_syntax_cb, 0, FL_MENU_TOGGLE, FL_NORMAL_LABEL, 0, 14, 0},  // 30
+    {"Zeilennummern", 0, cb_Zeilennummern, 0, FL_MENU_TOGGLE | FL_MENU_VALUE, FL_NORMAL_LABEL, 0, 14, 0},  // 31
+    {"&Meldungen", 0, cb_Meldungen, 0, FL_MENU_TOGGLE | FL_MENU_VALUE, FL_NORMAL_LABEL, 0, 14, 0},  // 32
+    {"Vor dem Übersetzen speichern", 0, cb_SaveBeforeBuild, 0, FL_MENU_TOGGLE | FL_MENU_VALUE, FL_NORMAL_LABEL, 0, 14, 0},  // 33
+    {"Suche am Ende von vorn fortsetzen", 0, cb_WrapSearch, 0, FL_MENU_TOGGLE, FL_NORMAL_LABEL, 0, 14, 0},  // 34
+    {"Intel-Hex", 0, 0, 0, FL_MENU_INACTIVE | FL_MENU_TOGGLE, FL_NORMAL_LABEL, 0, 14, 0},  // 35
+    {"&Zu Zeile", 0, cb_ZuZeile, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 36
+    {"&Sonstiges", 0, 0, 0, FL_MENU_INACTIVE | FL_MENU_INVISIBLE, FL_NORMAL_LABEL, 0, 14, 0},  // 37
+    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 38
+    {"&Funktionen", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 14, 0},  // 39
+    {"&Lesezeichen", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 14, 0},  // 40
+    {"&Rückwärts", 0, cb_Zur, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 41
+    {"&Vorwärts", 0, cb_Vorw, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 42
+    {"&Umschalten", 0, cb_LZToggle, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 43
+    {"&Liste", 0, cb_LZListe, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 44
+    {"&Alle löschen", 0, cb_LZAll, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 45
+    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 46
+    {"&Schlüsselworte", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 14, 0},  // 47
+    {"&SFR", 0, cb_SFR, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 48
+    {"S&Bit", 0, cb_SBit, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 49
+    {"&Mnemonic", 0, cb_Mnemonic, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 50
+    {"&C-Keyword", 0, cb_CKeyword, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 51
+    {"&Direktive", 0, cb_Direktive, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 52
+    {"&ASM-Direktive", 0, cb_AsmDirektive, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 53
+    {"C-&Types", 0, cb_CTypes, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 54
+    {"&Variable", 0, cb_Variable, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 55
+    {"&Label", 0, cb_Label, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 56
     {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 57
+    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 58
+    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 59
 };

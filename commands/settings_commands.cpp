@@ -9,6 +9,7 @@
 const char* const SYNTAX_ITEM_PATH = "&Einstellungen/Syntaxhighligth";
 const char* const LINENUMBERS_ITEM_PATH = "&Einstellungen/Zeilennummern";
 const char* const SAVE_BEFORE_BUILD_ITEM_PATH = "&Einstellungen/Vor dem Übersetzen speichern";
+const char* const WRAP_SEARCH_ITEM_PATH = "&Einstellungen/Suche am Ende von vorn fortsetzen";
 
 namespace {
 
@@ -45,4 +46,12 @@ void cb_SaveBeforeBuild(Fl_Widget* w, void*) {
   if (!item || !ws) return;
   ws->session().SetSaveBeforeBuild(item->value() != 0);
   ws->session().KeepSaveBeforeBuild();
+}
+
+void cb_WrapSearch(Fl_Widget* w, void*) {
+  Fl_Menu_Item* item = Box(w, WRAP_SEARCH_ITEM_PATH);
+  Workspace* ws = Workspace::Current();
+  if (!item || !ws) return;
+  ws->session().SetWrapSearch(item->value() != 0);
+  ws->session().KeepWrapSearch();
 }

@@ -139,14 +139,18 @@ bool ReadAllAt(int fd, char* buf, size_t n, off_t offset) {
   return true;
 }
 
-bool WriteAllAt(int fd, const char* buf, size_t n, off_t offset) {
+// With `progress`: in pieces, asking it after each whether to go on.
+bool WriteAllAt(int fd, const char* buf, size_t n, off_t offset, IoProgress* progress = nullptr) {
+  const size_t total = n;
   while (n > 0) {
-    ssize_t put = pwrite(fd, buf, n, offset);
+    const size_t piece = progress && n > kIoPiece ? kIoPiece : n;
+    ssize_t put = pwrite(fd, buf, piece, offset);
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) return false;
     buf += put;
     n -= static_cast<size_t>(put);
     offset += put;
+    if (progress && n > 0 && !progress->Step(total - n, total)) return false;
   }
   return true;
 }
@@ -187,7 +191,7 @@ namespace {
 // Reads the regular file `path` whole into a block from malloc with at least kTextGap
 // bytes to spare, never blocking on it: anything else is refused before a byte is read.
 ReadResult ReadRaw(const char* path, size_t limit, char** out, size_t* out_len, size_t* out_cap,
-                   struct stat* out_st) {
+                   struct stat* out_st, IoProgress* progress = nullptr) {
   // Look before opening: opening a FIFO waits for a writer, a device may act on it.
   struct stat st;
   if (stat(path, &st) != 0) return OpenError(errno);
@@ -216,11 +220,15 @@ ReadResult ReadRaw(const char* path, size_t limit, char** out, size_t* out_len, 
       block = p;
       cap = bigger;
     }
-    ssize_t got = read(fd, block + len, cap - len - 1);
+    size_t want = cap - len - 1;
+    if (progress && want > kIoPiece) want = kIoPiece;
+    ssize_t got = read(fd, block + len, want);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) r = READ_FAILED;
     if (got <= 0) break;
     len += static_cast<size_t>(got);
+    const uint64_t size = static_cast<uint64_t>(st.st_size);
+    if (progress && !progress->Step(len, size > len ? size : len)) r = READ_CANCELLED;
   }
   close(fd);
   if (r == READ_OK && len > limit) r = READ_TOO_LARGE;
@@ -260,6 +268,7 @@ std::string ReadRefusal(ReadResult r, const std::string& path, const char* verb)
     case READ_HAS_NUL: return "Datei --" + path + "-- enthält Nullbytes" + v;
     case READ_NO_MEMORY: return "Datei --" + path + "-- passt nicht in den Speicher" + v;
     case READ_FAILED: return "Datei --" + path + "-- konnte nicht gelesen werden.";
+    case READ_CANCELLED: return "Lesen von --" + path + "-- abgebrochen.";
   }
   return std::string();
 }
@@ -310,11 +319,11 @@ int OpenSideFile(const char* path, bool append, std::string* problem) {
   return fd;
 }
 
-ReadResult ReadTextFile(const char* path, TextFile& out, size_t limit) {
+ReadResult ReadTextFile(const char* path, TextFile& out, size_t limit, IoProgress* progress) {
   char* block = nullptr;
   size_t len = 0, cap = 0;
   struct stat st;
-  ReadResult r = ReadRaw(path, limit, &block, &len, &cap, &st);
+  ReadResult r = ReadRaw(path, limit, &block, &len, &cap, &st, progress);
   if (r != READ_OK) return r;
   if (r == READ_OK && memchr(block, 0, len)) r = READ_HAS_NUL;
   if (r == READ_OK && !IsValidUtf8(block, len)) {
@@ -494,7 +503,7 @@ bool CopyAttributes(const char* from, int to) {
 // Writes a new file beside `target` and renames it over `target`. `old` is the stat of
 // the file being replaced, or null when there is none.
 Outcome WriteAndRename(const std::string& target, const struct stat* old, const char* bytes, size_t n,
-                       FileStamp* after) {
+                       FileStamp* after, IoProgress* progress) {
   std::string tmp;
   int fd = -1;
   for (unsigned attempt = 0; fd < 0; ++attempt) {
@@ -517,7 +526,7 @@ Outcome WriteAndRename(const std::string& target, const struct stat* old, const 
     else if (!CopyAttributes(target.c_str(), fd)) outcome = USE_IN_PLACE;
     else if (fchmod(fd, old->st_mode & 07777) != 0) outcome = USE_IN_PLACE;
   }
-  if (outcome == SAVED && !(WriteAllAt(fd, bytes, n, 0) && fsync(fd) == 0 && fstat(fd, &st) == 0))
+  if (outcome == SAVED && !(WriteAllAt(fd, bytes, n, 0, progress) && fsync(fd) == 0 && fstat(fd, &st) == 0))
     outcome = FAILED;
   if (close(fd) != 0 && outcome == SAVED) outcome = FAILED;
   if (outcome == SAVED && g_rename(tmp.c_str(), target.c_str()) != 0) {
@@ -579,7 +588,7 @@ std::string KeepOldBytes(const std::string& target, const char* keep, size_t n) 
 // Overwrites `target` in place; its old bytes are read first, kept in a copy on disk, and
 // written back when the new ones cannot be written whole.
 bool WriteInPlace(const std::string& target, const struct stat& old, const char* bytes, size_t n,
-                  FileStamp* after) {
+                  FileStamp* after, IoProgress* progress) {
   int fd = open(target.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st;
@@ -601,7 +610,7 @@ bool WriteInPlace(const std::string& target, const struct stat& old, const char*
     close(fd);
     return false;
   }
-  bool ok = WriteAllAt(fd, bytes, n, 0) && (n >= old_n || ftruncate(fd, static_cast<off_t>(n)) == 0) &&
+  bool ok = WriteAllAt(fd, bytes, n, 0, progress) && (n >= old_n || ftruncate(fd, static_cast<off_t>(n)) == 0) &&
             fsync(fd) == 0 && fstat(fd, &st) == 0;
   bool restored = ok;
   if (!ok) {
@@ -625,7 +634,7 @@ bool WriteInPlace(const std::string& target, const struct stat& old, const char*
 
 }  // namespace
 
-bool SaveFileBytes(const char* path, const char* bytes, size_t n, FileStamp* after) {
+bool SaveFileBytes(const char* path, const char* bytes, size_t n, FileStamp* after, IoProgress* progress) {
   FileSizeSignalIgnored guard;
   std::string target;
   if (!ResolveLinks(path, target)) return false;
@@ -643,14 +652,14 @@ bool SaveFileBytes(const char* path, const char* bytes, size_t n, FileStamp* aft
   FileStamp stamp;
   // Another name of the same file would keep the old content after a rename.
   if (!exists || st.st_nlink <= 1) {
-    Outcome o = WriteAndRename(target, exists ? &st : nullptr, bytes, n, &stamp);
+    Outcome o = WriteAndRename(target, exists ? &st : nullptr, bytes, n, &stamp, progress);
     if (o == FAILED) return false;
     if (o == SAVED) {
       if (after) *after = stamp;
       return true;
     }
   }
-  const bool ok = WriteInPlace(target, st, bytes, n, &stamp);
+  const bool ok = WriteInPlace(target, st, bytes, n, &stamp, progress);
   if (after && stamp.exists) *after = stamp;
   return ok;
 }

@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -54,6 +55,15 @@ struct TextFile {
   char* Release();
 };
 
+// How far a long read or write got, and whether to go on: Step is called after each
+// piece of kIoPiece bytes. Returning false stops the read (READ_CANCELLED) or the write,
+// which then leaves the old file as it was.
+struct IoProgress {
+  virtual ~IoProgress() = default;
+  virtual bool Step(uint64_t done, uint64_t total) = 0;
+};
+const size_t kIoPiece = 8u << 20;
+
 enum ReadResult {
   READ_OK,
   READ_MISSING,       // no such file
@@ -64,12 +74,14 @@ enum ReadResult {
   READ_HAS_NUL,
   READ_NO_MEMORY,
   READ_FAILED,        // a read error
+  READ_CANCELLED,     // stopped through its IoProgress
 };
 
 // Reads the regular file `path` whole, without ever blocking on it: anything else is
 // refused before a byte is read. `limit` is the longest text accepted, measured after
 // the conversion to UTF-8.
-ReadResult ReadTextFile(const char* path, TextFile& out, size_t limit = kMaxTextLength);
+ReadResult ReadTextFile(const char* path, TextFile& out, size_t limit = kMaxTextLength,
+                        IoProgress* progress = nullptr);
 
 // Files the program reads or writes beside a document (a build's .log and .err, the
 // debugger's .ihx, .rst, .lst and .cdb) pass the same checks as Open.
@@ -111,7 +123,10 @@ bool EncodeText(const char* utf8, size_t n, int encoding, std::string& out);
 // the system keeps as an extended attribute) and none that it would inherit from its
 // folder; where that cannot be done, or where the rename is refused (a file mounted
 // over, EBUSY), the file is written in place as well.
-bool SaveFileBytes(const char* path, const char* bytes, size_t n, FileStamp* after);
+// With `progress`, the new bytes are written in pieces after each of which it is asked
+// whether to go on; a stop counts as a failure. Putting old bytes back never stops.
+bool SaveFileBytes(const char* path, const char* bytes, size_t n, FileStamp* after,
+                   IoProgress* progress = nullptr);
 
 // Saving leaves nothing behind but after a crash: its temporary files are named
 // ".<name>.qw<hash of the name>-<pid>-<random>" beside the file, the kept copy of an

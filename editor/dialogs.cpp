@@ -1,6 +1,7 @@
 #include "editor/dialogs.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Input.H>
 #include <FL/Fl_Native_File_Chooser.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_ask.H>
@@ -23,6 +24,17 @@ struct FltkDialogs : DialogBackend {
   }
   const char* input(const char* label, const char* deflt) override {
     return fl_input("%s", deflt, Shown(label).c_str());
+  }
+  const char* input_selected(const char* label, const char* deflt) override {
+    // The dialog puts the keyboard into its field before it waits for the user; the
+    // first turn of its wait selects the text there.
+    Fl::add_timeout(0.0, SelectFocusedInput);
+    const char* r = input(label, deflt);
+    Fl::remove_timeout(SelectFocusedInput);
+    return r;
+  }
+  static void SelectFocusedInput(void*) {
+    if (Fl_Input* in = dynamic_cast<Fl_Input*>(Fl::focus())) in->insert_position(in->size(), 0);
   }
   int choose_file(const char* title, int type, std::string& path) override {
     Fl_Native_File_Chooser chooser(0);
@@ -103,6 +115,12 @@ int dlg_choice(const char* fmt, const char* b0, const char* b1, const char* b2, 
 
 const char* dlg_input(const char* label, const char* deflt) {
   const char* r = backend->input(label, deflt);
+  dlg_closed();
+  return r;
+}
+
+const char* dlg_input_selected(const char* label, const char* deflt) {
+  const char* r = backend->input_selected(label, deflt);
   dlg_closed();
   return r;
 }

@@ -13,6 +13,8 @@ struct DialogBackend {
   // Returns the confirmed text, or null when cancelled. The text stays valid until the
   // next call.
   virtual const char* input(const char* label, const char* deflt) = 0;
+  // The same with the default text selected, so that typing replaces it.
+  virtual const char* input_selected(const char* label, const char* deflt) { return input(label, deflt); }
   // type: DLG_OPEN_FILE or DLG_SAVE_FILE, the latter with DLG_CONFIRM_REPLACE when the
   // chooser must ask before an existing file is chosen (declining counts as cancelled).
   // Returns 0 when a file was chosen and stores its path in `path`, 1 when cancelled,
@@ -31,6 +33,8 @@ void dlg_alert(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 int dlg_choice(const char* fmt, const char* b0, const char* b1, const char* b2, ...)
     __attribute__((format(printf, 1, 5)));
 const char* dlg_input(const char* label, const char* deflt);
+// fl_input with the default text selected: typing replaces it (the search text).
+const char* dlg_input_selected(const char* label, const char* deflt);
 int dlg_choose_file(const char* title, int type, std::string& path);
 
 // Runs after every dialog and chooser has closed; the layer that owns the window sets it

@@ -60,8 +60,12 @@ void style_init(MyEdi* e, const char* text) {
   Fl_Text_Buffer* sb = e->GetStilbuf();
   if (!tb || !sb) return;
   const int n = tb->length();
-  char* copy = text ? nullptr : tb->text();
-  if (!text) text = copy;
+  const bool later = e->GetFlag(EF_HIGHLIGHT) && n > kStyleAllAtOnce;
+  // The bytes in one piece: given, the buffer's own memory, or a copy of it. Styling
+  // needs them NUL-terminated, which only the given text and the copy are.
+  const bool whole = n > 0 && PieceLength(tb, 0, n) == n;
+  char* copy = text || (later && whole) ? nullptr : tb->text();
+  const char* bytes = text ? text : copy ? copy : whole ? tb->address(0) : "";
   PendingStyle& p = Pending(e);
   p.from = p.through = -1;
   p.DropIdle();
@@ -70,7 +74,7 @@ void style_init(MyEdi* e, const char* text) {
   // buffer of another length (an empty one, at opening) first takes the text's n bytes,
   // as the nearest source of that length; replacing bytes that are there would copy
   // them once more for the buffer's change listeners.
-  if (sb->length() != n) sb->replace(0, sb->length(), text, n);
+  if (sb->length() != n) sb->replace(0, sb->length(), bytes, n);
   char* letters = n > 0 && PieceLength(sb, 0, n) == n ? sb->address(0) : nullptr;
   std::string spare;
   if (n > 0 && !letters) {
@@ -82,10 +86,16 @@ void style_init(MyEdi* e, const char* text) {
     // A whole-document pass starts at the first byte, where no comment can be open,
     // whatever an earlier pass over another text left behind.
     siMod = 0;
-    if (e->GetFlag(EF_HIGHLIGHT)) style_parse(text, letters, n, e->GetFlag(EF_KIND), 1);
+    if (e->GetFlag(EF_HIGHLIGHT) && !later) style_parse(bytes, letters, n, e->GetFlag(EF_KIND), 1);
     if (!spare.empty()) WriteRange(sb, 0, spare.data(), n);
   }
   free(copy);
+  if (later) {
+    // Every line pending from the first; no pass may stop before the end.
+    p.from = 0;
+    p.through = n;
+    p.KeepPending(e);
+  }
   LZMarkAll(e);
   e->redraw();
 }

@@ -4,8 +4,11 @@ class MyEdi;
 
 // Rebuilds the whole style buffer of `e` from its text (or from `text`, when given: the
 // same bytes as the buffer's, NUL-terminated, which spares a copy) for its kind and
-// highlighting switch, and marks its bookmarks.
+// highlighting switch, and marks its bookmarks. A highlighted text longer than
+// kStyleAllAtOnce is styled as far as the view reaches before it is drawn, and the rest
+// by the idle job of the pending restyling (`text` is then not needed).
 void style_init(MyEdi* e, const char* text = nullptr);
+constexpr int kStyleAllAtOnce = 1 << 20;
 // Modify callback of a document's text buffer; `cbArg` is its editor. Moves the
 // bookmarks and restyles the changed lines, and the lines after them as far as the
 // change reaches, so that the letters are those a rebuild would give (with the

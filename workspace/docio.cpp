@@ -10,6 +10,7 @@
 #include "core/textfile.h"
 #include "editor/MyEdi.h"
 #include "editor/dialogs.h"
+#include "services/longwork.h"
 #include "workspace/documents.h"
 #include "workspace/recent.h"
 
@@ -26,6 +27,17 @@ class TextCopy {
 
  private:
   char* t_;
+};
+
+// A read or write of a file, told to the long work.
+class WorkSteps : public IoProgress {
+ public:
+  WorkSteps(LongWork& work, const std::string& what) : work_(work) { work_.Begin(what); }
+  ~WorkSteps() override { work_.End(); }
+  bool Step(uint64_t done, uint64_t total) override { return work_.Step(done, total); }
+
+ private:
+  LongWork& work_;
 };
 
 // Base name: the file name without its extension (cut at the last '.').
@@ -70,11 +82,20 @@ bool DocumentIO::WriteDocument(MyEdi* e, const char* path) {
     n = encoded.size();
   }
   FileStamp written;
-  if (!SaveFileBytes(path, bytes, n, &written)) {
+  bool saved = false, cancelled = false;
+  {
+    WorkSteps steps(work_, std::string("Speichern von ") + fl_filename_name(path));
+    saved = SaveFileBytes(path, bytes, n, &written, &steps);
+    cancelled = !saved && work_.Cancelled();
+  }
+  if (!saved) {
     // A failed in-place write put the old bytes back: the file is as it was, with a new
     // change time that is the editor's own doing.
     if (written.exists && path == std::string(e->FPath)) e->Stamp = written;
-    dlg_alert("Datei --%s-- konnte nicht gespeichert werden!", path);
+    if (cancelled)
+      dlg_message("Speichern von --%s-- abgebrochen; die Datei ist unverändert.", path);
+    else
+      dlg_alert("Datei --%s-- konnte nicht gespeichert werden!", path);
     return false;
   }
   e->Stamp = written;
@@ -167,8 +188,18 @@ MyEdi* DocumentIO::ReadIntoTab(const std::string& path, std::string* why) {
   // Only a regular file read whole becomes a document: an empty tab under the path of
   // something unread would empty the real file on the next save.
   TextFile file;
-  ReadResult r = ReadTextFile(path.c_str(), file);
-  MyEdi* e = r == READ_OK ? docs_.Add(fl_filename_name(path.c_str()), path, file) : nullptr;
+  MyEdi* e = nullptr;
+  ReadResult r = READ_OK;
+  {
+    // The new tab is made inside the work too: nothing else may start before it stands.
+    WorkSteps steps(work_, std::string("Öffnen von ") + fl_filename_name(path.c_str()));
+    r = ReadTextFile(path.c_str(), file, kMaxTextLength, &steps);
+    if (r == READ_OK) e = docs_.Add(fl_filename_name(path.c_str()), path, file);
+  }
+  if (r == READ_CANCELLED) {
+    why->clear();  // the user stopped it: no tab, nothing to tell
+    return nullptr;
+  }
   if (!e) {
     *why = ReadRefusal(r == READ_OK ? READ_NO_MEMORY : r, path, "geöffnet");
     return nullptr;
@@ -182,7 +213,7 @@ MyEdi* DocumentIO::Open(const std::string& path) {
   std::string why;
   MyEdi* e = ReadIntoTab(path, &why);
   if (!e) {
-    dlg_message("%s", why.c_str());
+    if (!why.empty()) dlg_message("%s", why.c_str());
     return nullptr;
   }
   OfferKeptCopies(path);
@@ -196,6 +227,7 @@ void DocumentIO::OpenAll(const std::vector<std::string>& paths) {
   for (const std::string& path : paths) {
     std::string why;
     if (ReadIntoTab(path, &why)) OfferKeptCopies(path);
+    else if (why.empty()) break;  // stopped with Escape: the rest too
     else refused.push_back(why);
   }
   if (refused.empty()) return;

@@ -6,12 +6,15 @@
 #include <vector>
 
 class Documents;
+class LongWork;
 class MyEdi;
 class RecentFiles;
 
 class DocumentIO {
  public:
-  DocumentIO(Documents& docs, RecentFiles& recent) : docs_(docs), recent_(recent) {}
+  // Reading and writing a large file shows its progress through `work`, and Escape stops
+  // it: an open makes no tab, a save leaves the old file as it was.
+  DocumentIO(Documents& docs, RecentFiles& recent, LongWork& work) : docs_(docs), recent_(recent), work_(work) {}
 
   // A new, empty document "neu.txt" in the active document's folder (or the start
   // directory) that asks for its name when it is saved.
@@ -52,4 +55,5 @@ class DocumentIO {
 
   Documents& docs_;
   RecentFiles& recent_;
+  LongWork& work_;
 };

@@ -100,6 +100,10 @@ MyEdi* Documents::Add(const char* label, const std::string& path, TextFile& text
   if (text.data) {
     text.data[len] = 0;  // the block always has room for it
     tb->text(text.data);
+    // A large text is styled from the buffer later on (style_init): its block goes
+    // before the style buffer is made, so that no more than two blocks of its size
+    // live at once.
+    if (len > static_cast<size_t>(kStyleAllAtOnce)) free(text.Release());
   }
 
   // Outside any group: the window puts it under its tab, which gives it its place.
@@ -129,7 +133,7 @@ MyEdi* Documents::Add(const char* label, const std::string& path, TextFile& text
   ::ShowLineNumbers(e, session_.LineNumbers());
   e->WrapIfLong(0, tb->length());
   // The letters for the whole text, from the block that is still at hand.
-  style_init(e, text.data ? text.data : "");
+  style_init(e, text.data);
   free(text.Release());
 
   e->copy_label(label);

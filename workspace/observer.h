@@ -28,6 +28,12 @@ class WorkspaceObserver {
   virtual void DocumentStateChanged(MyEdi* e) {}
   // Where the cursor of `e` is: `line` from 1, `col` from 0.
   virtual void CursorMoved(MyEdi* e, int line, int col) {}
+  // A short word in the status bar on what a command just did ("Suche am Anfang
+  // fortgesetzt"); empty: none.
+  virtual void StatusNote(const std::string& text) {}
+  // Long work (`what` names it) got as far as `fraction` (0 to 1); an empty `what`: it is
+  // over and its progress goes.
+  virtual void WorkProgress(const std::string& what, double fraction) {}
 
   // --- Settings kept between runs ---
   // The line-number or the save-before-build setting changed: the ticks follow.

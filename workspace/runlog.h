@@ -44,6 +44,9 @@ class RunLog {
   // whether the tool printed nothing.
   std::vector<Line> Finish(const RunResult& r);
 
+  // A line of the program's own (a note, a run's summary), counted like every line.
+  Line Text(std::string text, Kind kind) { return Counted(std::move(text), kind); }
+
   // Lines of the run so far: the next line's number.
   size_t Lines() const { return lines_; }
   // Places in the order of the output, and the line that shows each.

@@ -24,6 +24,15 @@ void Session::SetSaveBeforeBuild(bool on) {
   view_.SettingsChanged();
 }
 
+void Session::SetWrapSearch(bool on) {
+  wrap_search_ = on;
+  view_.SettingsChanged();
+}
+
+void Session::KeepWrapSearch() {
+  if (keep_) NoteWrite(store_.SaveSwitch("search", "wrap", wrap_search_));
+}
+
 void Session::KeepLineNumbers() {
   if (keep_) NoteWrite(store_.SaveLineNumbers(line_numbers_));
 }
@@ -36,6 +45,7 @@ void Session::Load() {
   view_.RestoreLayout();
   line_numbers_ = store_.LoadLineNumbers();
   save_before_build_ = store_.LoadSaveBeforeBuild();
+  wrap_search_ = store_.LoadSwitch("search", "wrap", false);
   view_.SettingsChanged();
   dlg_set_chooser_folder(store_.LoadChooserFolder());
 }
@@ -45,6 +55,7 @@ void Session::Save() {
   view_.KeepLayout();
   bool ok = store_.SaveLineNumbers(line_numbers_);
   ok = store_.SaveSaveBeforeBuild(save_before_build_) && ok;
+  ok = store_.SaveSwitch("search", "wrap", wrap_search_) && ok;
   if (!dlg_chooser_folder().empty()) ok = store_.SaveChooserFolder(dlg_chooser_folder()) && ok;
   NoteWrite(ok);
 }

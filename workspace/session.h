@@ -26,9 +26,14 @@ class Session {
   // first).
   bool SaveBeforeBuild() const { return save_before_build_; }
   void SetSaveBeforeBuild(bool on);
+  // "Suche am Ende von vorn fortsetzen": a search with nothing after the cursor goes on
+  // from the start (off at first).
+  bool WrapSearch() const { return wrap_search_; }
+  void SetWrapSearch(bool on);
   // Writes the switch to the settings file when settings are kept.
   void KeepLineNumbers();
   void KeepSaveBeforeBuild();
+  void KeepWrapSearch();
 
   // The window's place and panes, the switches and the chooser's folder: read before
   // the window is shown, written when the program ends (only when kept).
@@ -42,4 +47,5 @@ class Session {
   bool failure_told_ = false;
   bool line_numbers_ = true;
   bool save_before_build_ = true;
+  bool wrap_search_ = false;
 };

@@ -63,11 +63,8 @@ bool ToolJob::RefuseWhileRunning() {
   return true;
 }
 
-bool ToolJob::Launch(ToolOrder order, const std::string& folder) {
-  if (RefuseWhileRunning()) return false;
-  order_ = std::move(order);
-  if (order_.show_out.size() < order_.steps.size()) order_.show_out.resize(order_.steps.size(), true);
-  running_ = order_.name;
+void ToolJob::BeginRun(const std::string& name, const std::string& folder) {
+  running_ = name;
   step_ = 0;
   // A new run replaces the places of the one before.
   for (MyEdi* e : docs_.All()) {
@@ -78,9 +75,33 @@ bool ToolJob::Launch(ToolOrder order, const std::string& folder) {
   }
   view_.ToolRunning(running_);
   log_.Begin(folder);
-  view_.ToolOutputBegin(order_.name);
+  view_.ToolOutputBegin(name);
+}
+
+bool ToolJob::Launch(ToolOrder order, const std::string& folder) {
+  if (RefuseWhileRunning()) return false;
+  order_ = std::move(order);
+  if (order_.show_out.size() < order_.steps.size()) order_.show_out.resize(order_.steps.size(), true);
+  BeginRun(order_.name, folder);
   if (!runner_.Start(order_.steps)) Ended(RunResult());
   return true;
+}
+
+bool ToolJob::BeginOwn(const std::string& name, const std::string& folder, std::function<void()> stop) {
+  if (RefuseWhileRunning()) return false;
+  order_ = ToolOrder();
+  own_stop_ = std::move(stop);
+  BeginRun(name, folder);
+  return true;
+}
+
+void ToolJob::OwnLine(const std::string& text) { view_.ToolOutputLine(text, log_.Add(RunStream::Out, text)); }
+
+void ToolJob::OwnNote(const std::string& text, RunLog::Kind kind) { Show({log_.Text(text, kind)}); }
+
+void ToolJob::EndOwn(const RunResult& r) {
+  own_stop_ = nullptr;
+  Ended(r);
 }
 
 void ToolJob::Ended(const RunResult& r) {
@@ -97,6 +118,7 @@ void ToolJob::Ended(const RunResult& r) {
 
 void ToolJob::Stop() {
   if (runner_.Running()) runner_.Stop();
+  else if (own_stop_) own_stop_();
 }
 
 void ToolJob::MarkPlaces(MyEdi* e) {

@@ -43,6 +43,15 @@ class ToolJob {
   bool Launch(ToolOrder order, const std::string& folder);
   // Stops the running tool (SIGTERM to its process group, SIGKILL after the grace period).
   void Stop();
+
+  // A run of the program's own work in the tool's place (find in files): named `name`,
+  // its places taken against `folder`, `stop` called by Stop(). Refused (false) while a
+  // tool runs. Its lines go through the place recogniser as a tool's output does.
+  bool BeginOwn(const std::string& name, const std::string& folder, std::function<void()> stop);
+  void OwnLine(const std::string& text);
+  void OwnNote(const std::string& text, RunLog::Kind kind = RunLog::kNote);
+  // The end, with the outcome in the words of a tool's ("Fertig nach ...").
+  void EndOwn(const RunResult& r);
   // Seconds between SIGTERM and SIGKILL.
   void SetGrace(double seconds) { runner_.SetGrace(seconds); }
 
@@ -62,6 +71,7 @@ class ToolJob {
   void SelectLine(size_t line, bool chosen);
 
  private:
+  void BeginRun(const std::string& name, const std::string& folder);
   void Show(const std::vector<RunLog::Line>& lines);
   void GoToChosen(int place);
   void Ended(const RunResult& r);
@@ -74,4 +84,5 @@ class ToolJob {
   ToolOrder order_;
   size_t step_ = 0;  // the step going on
   std::string running_;
+  std::function<void()> own_stop_;  // while a run of the program's own goes on
 };

@@ -1,6 +1,7 @@
 #include "workspace/workspace.h"
 
 #include "editor/dialogs.h"
+#include "workspace/observer.h"
 
 namespace {
 
@@ -20,11 +21,13 @@ Workspace::Workspace(WorkspaceObserver& view)
       target_(session_, view),
       recent_(session_, view),
       docs_(session_, view),
-      io_(docs_, recent_),
+      io_(docs_, recent_, work_),
       job_(docs_, io_, view),
-      debugger_(docs_, view) {
+      debugger_(docs_, view),
+      find_(docs_, job_, work_) {
   current = this;
   dlg_set_closed_hook(FocusAfterDialog);
+  work_.on_progress = [&view](const std::string& what, double fraction) { view.WorkProgress(what, fraction); };
 }
 
 Workspace::~Workspace() {
@@ -32,6 +35,8 @@ Workspace::~Workspace() {
 }
 
 Workspace* Workspace::Current() { return current; }
+
+void Workspace::Note(const std::string& text) { view_.StatusNote(text); }
 
 void Workspace::SetLineNumbers(bool on) {
   session_.SetLineNumbers(on);

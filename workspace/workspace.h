@@ -5,9 +5,11 @@
 // nothing in it calls a command handler. Making a new one gives the state of a freshly started program.
 #pragma once
 #include "editor/search.h"
+#include "services/longwork.h"
 #include "workspace/debugger.h"
 #include "workspace/docio.h"
 #include "workspace/documents.h"
+#include "workspace/findjob.h"
 #include "workspace/recent.h"
 #include "workspace/session.h"
 #include "workspace/target.h"
@@ -32,16 +34,22 @@ class Workspace {
   DocumentIO& io() { return io_; }
   ToolJob& job() { return job_; }
   DebugSession& debugger() { return debugger_; }
+  FindJob& find() { return find_; }
   SearchTexts& search() { return search_; }
   TargetState& target() { return target_; }
+  // Long work with its progress in the status bar (open, save, replace-all, find in files).
+  LongWork& work() { return work_; }
   MyEdi* Active() const { return docs_.Active(); }
 
   // Line numbers in every tab, kept for the next start ("Zeilennummern").
   void SetLineNumbers(bool on);
+  // A word in the status bar on what a command just did; empty: none.
+  void Note(const std::string& text);
 
  private:
   WorkspaceObserver& view_;
   Workspace* outer_;  // the current one before this one
+  LongWork work_;
   Session session_;
   TargetState target_;
   RecentFiles recent_;
@@ -49,5 +57,6 @@ class Workspace {
   DocumentIO io_;
   ToolJob job_;
   DebugSession debugger_;
+  FindJob find_;
   SearchTexts search_;
 };

@@ -1,0 +1,74 @@
+#include "workspace/findjob.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/findfiles.h"
+#include "editor/MyEdi.h"
+#include "services/longwork.h"
+#include "workspace/documents.h"
+#include "workspace/tooljob.h"
+
+std::string SearchedFolder(const Documents& docs) {
+  const std::string path = docs.Path();
+  if (!docs.Active()) return path;
+  const std::string folder = FolderOf(path);
+  return folder.empty() ? (path[0] == '/' ? "/" : ".") : folder;
+}
+
+std::vector<std::string> SearchedFiles(const Documents& docs) { return ListSourceFiles(SearchedFolder(docs), true); }
+
+FindJob::FindJob(Documents& docs, ToolJob& job, LongWork& work) : docs_(docs), job_(job), work_(work) {}
+
+FindJob::~FindJob() = default;
+
+bool FindJob::Start(const std::string& needle) {
+  if (find_ || needle.empty()) return false;
+  const std::string folder = SearchedFolder(docs_);
+  std::vector<std::string> files = SearchedFiles(docs_);
+  // A modified document is searched as its file on disk holds it: the pane says so.
+  unsaved_.clear();
+  for (const MyEdi* e : docs_.All())
+    if (e->GetFlag(EF_MODIFIED) && !e->bUnnamed && std::find(files.begin(), files.end(), e->FPath) != files.end())
+      unsaved_.push_back(e->FPath);
+  const size_t count = files.size();
+  if (!job_.BeginOwn("Suche in Dateien", folder, [this] { work_.Cancel(); })) return false;
+  find_.reset(new FindInFiles(std::move(files), needle));
+  shown_ = 0;
+  begun_ = std::chrono::steady_clock::now();
+  job_.OwnNote("Suche nach \xE2\x80\x9E" + needle + "\xE2\x80\x9C in " + std::to_string(count) +
+                   (count == 1 ? " Datei" : " Dateien") + " unter " + folder,
+               RunLog::kCommand);
+  for (const std::string& path : unsaved_)
+    job_.OwnNote(path + " hat ungespeicherte Änderungen; durchsucht wird die Datei auf dem Datenträger.");
+  if (!work_.Start("Suche in Dateien", [this] { return Slice(); }, [this](bool cancelled) { Done(cancelled); })) {
+    Done(true);
+    return true;
+  }
+  return true;
+}
+
+bool FindJob::Slice() {
+  const bool more = find_->Step(kSlice);
+  const std::vector<FileHit>& hits = find_->Hits();
+  for (; shown_ < hits.size(); ++shown_) job_.OwnLine(hits[shown_].Message());
+  work_.Progress(find_->BytesDone(), find_->BytesTotal());
+  return more;
+}
+
+void FindJob::Done(bool cancelled) {
+  std::unique_ptr<FindInFiles> find = std::move(find_);
+  if (!find) return;
+  for (const FileSkipped& s : find->Skipped()) job_.OwnNote(ReadRefusal(s.why, s.file, "durchsucht"), RunLog::kErr);
+  const size_t hits = find->HitCount();
+  std::string summary = hits == 0 ? "Keine Treffer" : hits == 1 ? "1 Treffer" : std::to_string(hits) + " Treffer";
+  summary += " in " + std::to_string(find->FilesDone()) + " von " + std::to_string(find->Files()) +
+             (find->Files() == 1 ? " Datei" : " Dateien");
+  if (find->Hits().size() < hits) summary += "; gezeigt die ersten " + std::to_string(find->Hits().size());
+  job_.OwnNote(summary);
+  RunResult r;
+  r.stopped = cancelled;
+  r.silent = false;
+  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun_).count();
+  job_.EndOwn(r);
+}
