@@ -50,7 +50,7 @@ void cb_Ersetzen(Fl_Widget*, void*) {
   Workspace* ws = Workspace::Current();
   if (!ws) return;
   MyEdi* e = ws->Active();
-  AskReplace(e, ws->search());
+  AskReplace(e, ws->search(), &ws->work());
 }
 
 void cb_InDateienSuchen(Fl_Widget*, void*) {

@@ -8,7 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include <algorithm>
+
 #include "core/textsearch.h"
+#include "services/longwork.h"
 #include "editor/bufmem.h"
 #include "editor/search.h"
 
@@ -28,32 +31,55 @@ bool ReplaceNext(Fl_Text_Buffer* b, int from, const char* needle, const char* re
   return true;
 }
 
+namespace {
+
+// Appends the bytes [a, b) of the two-piece text `t`.
+void AppendRange(const TextSpans& t, size_t a, size_t b, std::string& out) {
+  if (a < t.n1) out.append(t.p1 + a, std::min(b, t.n1) - a);
+  if (b > t.n1) {
+    const size_t from = std::max(a, t.n1) - t.n1;
+    out.append(t.p2 + from, b - t.n1 - from);
+  }
+}
+
+// Matches between two questions whether to go on.
+const size_t kMatchesPerStep = 4096;
+
+}  // namespace
+
 int ReplaceAll(Fl_Text_Buffer* b, const char* needle, const char* replacement, int* cursor,
-               size_t limit) {
+               size_t limit, LongWork* work) {
   const std::string r = replacement ? replacement : "";
   std::vector<std::pair<int, int>> matches;
   if (!needle || !*needle) return 0;
+  const TextSpans t = SpansOf(b);
+  const NoCaseSearch search(needle);
+  // Finding counts for the first half of the progress, making the new text for the second.
+  const uint64_t total = 2 * static_cast<uint64_t>(t.size());
   // The length the text will have, counted as the matches are found: the buffer's
   // positions are ints, and the text must stay within them.
   long long length = b->length();
-  for (const TextMatch& m : NoCaseSearch(needle).All(SpansOf(b))) {
+  TextMatch m;
+  for (size_t from = 0; search.Forward(t, from, &m); from = m.end) {
     matches.push_back({static_cast<int>(m.start), static_cast<int>(m.end)});
     length += static_cast<long long>(r.size()) - static_cast<long long>(m.end - m.start);
     if (length > static_cast<long long>(limit)) return -1;
+    if (work && matches.size() % kMatchesPerStep == 0 && !work->Step(m.end, total)) return -2;
   }
   if (matches.empty()) return 0;
 
   const int first = matches.front().first;
   const int last = matches.back().second;
-  char* old = b->text_range(first, last);
   std::string text;
+  text.reserve(static_cast<size_t>(length - (b->length() - (last - first))));
   int at = first;
-  for (const auto& m : matches) {
-    text.append(old + (at - first), old + (m.first - first));
+  for (size_t i = 0; i < matches.size(); ++i) {
+    AppendRange(t, static_cast<size_t>(at), static_cast<size_t>(matches[i].first), text);
     text += r;
-    at = m.second;
+    at = matches[i].second;
+    if (work && i % kMatchesPerStep == kMatchesPerStep - 1 && !work->Step(t.size() + static_cast<uint64_t>(at), total))
+      return -2;
   }
-  free(old);
 
   int newCursor = cursor ? *cursor : 0;
   if (cursor) {

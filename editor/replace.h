@@ -5,6 +5,7 @@
 #include "core/textfile.h"
 
 class Fl_Text_Buffer;
+class LongWork;
 
 // Finds `needle` at or after byte position `from`, comparing characters in either case
 // (NoCaseSearch, core/textsearch.h). On success stores
@@ -24,6 +25,8 @@ bool ReplaceNext(Fl_Text_Buffer* b, int from, const char* needle, const char* re
 // buffer from the first match to the end of the last, so one undo takes it back. With
 // `cursor`, the position it points at is moved along with the text before it (a
 // position inside a match goes to the end of that match's replacement). A text that
-// would grow longer than `limit` bytes is left as it is: -1.
+// would grow longer than `limit` bytes is left as it is: -1. With `work`, finding the
+// matches and making the new text are steps of long work; cancelled there, nothing
+// changes: -2. The one change of the buffer at the end is not cut short.
 int ReplaceAll(Fl_Text_Buffer* b, const char* needle, const char* replacement,
-               int* cursor = nullptr, size_t limit = kMaxTextLength);
+               int* cursor = nullptr, size_t limit = kMaxTextLength, LongWork* work = nullptr);

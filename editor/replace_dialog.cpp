@@ -14,6 +14,7 @@
 #include "editor/gotoline.h"
 #include "editor/replace.h"
 #include "editor/search.h"
+#include "services/longwork.h"
 
 ReplaceDialog::ReplaceDialog(const char* search, const char* replacement) {
   win_ = new Fl_Double_Window(430, 120, "Ersetzen");
@@ -92,11 +93,17 @@ void ReplaceOneIn(Fl_Text_Editor* e, const std::string& search, const std::strin
   CursorMoved(e);
 }
 
-void ReplaceAllIn(Fl_Text_Editor* e, const std::string& search, const std::string& replacement) {
+void ReplaceAllIn(Fl_Text_Editor* e, const std::string& search, const std::string& replacement, LongWork* work) {
   Fl_Text_Buffer* b = e->buffer();
   if (!b || search.empty()) return;
   int cursor = e->insert_position();
-  int n = ReplaceAll(b, search.c_str(), replacement.c_str(), &cursor);
+  if (work) work->Begin("Alle ersetzen");
+  int n = ReplaceAll(b, search.c_str(), replacement.c_str(), &cursor, kMaxTextLength, work);
+  if (work) work->End();
+  if (n == -2) {
+    dlg_message("Alle ersetzen abgebrochen; nichts wurde geändert.");
+    return;
+  }
   if (n < 0) {
     const MyEdi* doc = dynamic_cast<const MyEdi*>(e);
     dlg_alert("Alle ersetzen abgebrochen: der Text von --%s-- würde länger als 2 GiB.\nNichts wurde geändert.",
@@ -117,7 +124,7 @@ void ReplaceAllIn(Fl_Text_Editor* e, const std::string& search, const std::strin
     dlg_message("%d Stellen ersetzt", n);
 }
 
-void AskReplace(Fl_Text_Editor* e, SearchTexts& texts) {
+void AskReplace(Fl_Text_Editor* e, SearchTexts& texts, LongWork* work) {
   if (!e || !e->buffer()) return;
   for (;;) {
     ReplaceDialog d(texts.text.c_str(), texts.replacement.c_str());
@@ -129,7 +136,7 @@ void AskReplace(Fl_Text_Editor* e, SearchTexts& texts) {
     if (a.action == REPLACE_ONE)
       ReplaceOneIn(e, a.search, a.replacement);
     else
-      ReplaceAllIn(e, a.search, a.replacement);
+      ReplaceAllIn(e, a.search, a.replacement, work);
     return;
   }
 }

@@ -7,6 +7,7 @@ class Fl_Double_Window;
 class Fl_Input;
 class Fl_Text_Editor;
 class Fl_Widget;
+class LongWork;
 struct SearchTexts;
 
 enum ReplaceAction { REPLACE_CANCEL = 0, REPLACE_ONE = 1, REPLACE_ALL = 2 };
@@ -57,8 +58,11 @@ class ReplaceDialog {
 // reports "N Stellen ersetzt". An empty search text shows the dialog again. The dialog
 // offers the last search and replacement texts of `texts` and keeps the new ones there
 // (the search text is that of "&Suchen..." too). Does nothing without an editor.
-void AskReplace(Fl_Text_Editor* e, SearchTexts& texts);
+// "Alle ersetzen" is long work of `work`: its progress shows, Escape stops it before
+// anything changes ("Alle ersetzen abgebrochen; nichts wurde geändert.").
+void AskReplace(Fl_Text_Editor* e, SearchTexts& texts, LongWork* work = nullptr);
 
 // The two actions without the dialog.
 void ReplaceOneIn(Fl_Text_Editor* e, const std::string& search, const std::string& replacement);
-void ReplaceAllIn(Fl_Text_Editor* e, const std::string& search, const std::string& replacement);
+void ReplaceAllIn(Fl_Text_Editor* e, const std::string& search, const std::string& replacement,
+                  LongWork* work = nullptr);

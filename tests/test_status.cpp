@@ -15,6 +15,7 @@
 #include "commands/file_commands.h"
 #include "commands/search_commands.h"
 #include "editor/MyEdi.h"
+#include "editor/replace.h"
 #include "support/fake_dialogs.h"
 #include "support/gui.h"
 
@@ -186,5 +187,45 @@ TEST_F(Status, WrappedDocumentCountsLinesNotRows) {
     Pump();
     EXPECT_STREQ(Win()->line_field()->value(), c.line);
     EXPECT_STREQ(Win()->column_field()->value(), c.col);
+  }
+}
+
+// The line of every position and the start of every line come from the document's line
+// index, which follows each kind of change: after each, they agree with a count through
+// the text.
+TEST_F(Status, LineIndexFollowsEveryChange) {
+  MyEdi* e = Open("small.c");
+  ASSERT_TRUE(e->HasLineIndex());
+  Fl_Text_Buffer* b = e->buffer();
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  } cases[] = {
+      {"typing a line break", [&] { b->insert(3, "\n"); }},
+      {"pasting lines", [&] { b->insert(0, "a\nb\n\nc\r\nd"); }},
+      {"appending without a final newline", [&] { b->append("\ntail"); }},
+      {"deleting across lines", [&] { b->remove(1, 6); }},
+      {"replacing lines by fewer", [&] { b->replace(0, b->length() / 2, "x\ny"); }},
+      {"undo", [&] { b->undo(); }},
+      {"redo", [&] { b->redo(); }},
+      {"replacing all", [&] {
+         int cursor = 0;
+         ReplaceAll(b, "\n", "\n\n", &cursor);
+       }},
+      {"a new text", [&] { b->text("one\ntwo\nthree\n"); }},
+      {"emptying it", [&] { b->remove(0, b->length()); }},
+      {"a long text at once", [&] { b->text(std::string(3000, '\n').c_str()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    const int len = b->length();
+    for (int pos = 0; pos <= len; pos += 1 + len / 200) {
+      ASSERT_EQ(e->LineOf(pos), b->count_lines(0, pos) + 1) << "at " << pos;
+    }
+    ASSERT_EQ(e->LineOf(len), b->count_lines(0, len) + 1);
+    const int lines = b->count_lines(0, len) + 1;
+    for (int line = 1; line <= lines + 1; line += 1 + lines / 100)
+      ASSERT_EQ(e->LineStartOf(line), b->line_start(b->skip_lines(0, line - 1))) << "line " << line;
   }
 }
