@@ -74,11 +74,27 @@ FindInFiles::FindInFiles(std::vector<std::string> files, const std::string& need
   if (search_.Empty()) next_ = files_.size();
 }
 
+void FindInFiles::GiveText(const std::string& file, std::string text) {
+  given_.emplace_back(file, std::move(text));
+}
+
+namespace {
+
+const std::string* GivenText(const std::vector<std::pair<std::string, std::string>>& given, const std::string& file) {
+  for (const auto& g : given)
+    if (g.first == file) return &g.second;
+  return nullptr;
+}
+
+}  // namespace
+
 void FindInFiles::SizeFiles(size_t& budget) {
   while (sizes_.size() < files_.size() && budget > 0) {
     struct stat st;
     uint64_t size = 0;
-    if (stat(files_[sizes_.size()].c_str(), &st) == 0 && S_ISREG(st.st_mode)) size = static_cast<uint64_t>(st.st_size);
+    const std::string& file = files_[sizes_.size()];
+    if (const std::string* t = GivenText(given_, file)) size = t->size();
+    else if (stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) size = static_cast<uint64_t>(st.st_size);
     sizes_.push_back(size);
     total_ += size;
     budget -= std::min(budget, kStatCost);
@@ -86,7 +102,20 @@ void FindInFiles::SizeFiles(size_t& budget) {
 }
 
 void FindInFiles::Open() {
-  ReadResult r = ReadTextFile(files_[next_].c_str(), text_, limit_);
+  ReadResult r = READ_OK;
+  if (const std::string* t = GivenText(given_, files_[next_])) {
+    free(text_.Release());
+    text_.data = static_cast<char*>(malloc(t->size() + 1));
+    if (text_.data) {
+      memcpy(text_.data, t->data(), t->size());
+      text_.length = t->size();
+      text_.capacity = t->size() + 1;
+    } else {
+      r = READ_NO_MEMORY;
+    }
+  } else {
+    r = ReadTextFile(files_[next_].c_str(), text_, limit_);
+  }
   if (r == READ_OK) {
     open_ = true;
     pos_ = counted_to_ = 0;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/textfile.h"
@@ -53,6 +54,9 @@ class FindInFiles {
   // `max_hits` lines are kept; further ones are only counted.
   FindInFiles(std::vector<std::string> files, const std::string& needle, size_t limit = kMaxTextLength,
               size_t max_hits = 10000);
+  // Searches `text` (UTF-8) for the file `file` of the list instead of what is on disk:
+  // the editor's text of a document with unsaved changes. Before the first Step.
+  void GiveText(const std::string& file, std::string text);
 
   // Does about `budget` bytes of work (a file read counts its size, a search the bytes
   // it scans) and returns; true while there is work left.
@@ -97,6 +101,8 @@ class FindInFiles {
   size_t pos_ = 0;
   size_t counted_to_ = 0;
   int line_ = 1;
+
+  std::vector<std::pair<std::string, std::string>> given_;  // file, text
 
   std::vector<FileHit> hits_;
   size_t hit_count_ = 0;

@@ -182,3 +182,18 @@ TEST(FindFiles, EmptyTextFindsNothing) {
   EXPECT_TRUE(find.Done());
   EXPECT_TRUE(find.Hits().empty());
 }
+
+// A text given for a file is searched instead of the file: the editor's text of a
+// document with unsaved changes, also one whose file is gone.
+TEST(FindFiles, GivenTextsStandForTheirFiles) {
+  TempDir tmp;
+  WriteFile(tmp / "a.asm", "\tmov a,#1\n");
+  WriteFile(tmp / "b.asm", "\tmov b,#2\n");
+  FindInFiles find({tmp / "a.asm", tmp / "b.asm", tmp / "gone.asm"}, "mov");
+  find.GiveText(tmp / "a.asm", "; edited\n\tnop\n\tMOV a,#3\n");
+  find.GiveText(tmp / "gone.asm", "mov");
+  RunToEnd(find, 7);
+  EXPECT_EQ(Messages(find, tmp.path()),
+            (std::vector<std::string>{"a.asm:3: \tMOV a,#3", "b.asm:1: \tmov b,#2", "gone.asm:1: mov"}));
+  EXPECT_TRUE(find.Skipped().empty());
+}

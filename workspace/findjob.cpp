@@ -5,6 +5,7 @@
 
 #include "core/findfiles.h"
 #include "editor/MyEdi.h"
+#include "editor/bufmem.h"
 #include "services/longwork.h"
 #include "workspace/documents.h"
 #include "workspace/tooljob.h"
@@ -26,21 +27,23 @@ bool FindJob::Start(const std::string& needle) {
   if (find_ || needle.empty()) return false;
   const std::string folder = SearchedFolder(docs_);
   std::vector<std::string> files = SearchedFiles(docs_);
-  // A modified document is searched as its file on disk holds it: the pane says so.
-  unsaved_.clear();
-  for (const MyEdi* e : docs_.All())
-    if (e->GetFlag(EF_MODIFIED) && !e->bUnnamed && std::find(files.begin(), files.end(), e->FPath) != files.end())
-      unsaved_.push_back(e->FPath);
   const size_t count = files.size();
   if (!job_.BeginOwn("Suche in Dateien", folder, [this] { work_.Cancel(); })) return false;
-  find_.reset(new FindInFiles(std::move(files), needle));
+  find_.reset(new FindInFiles(files, needle));
+  // A document with unsaved changes is searched as the editor holds it, so that its
+  // places name the lines it shows.
+  for (const MyEdi* e : docs_.All()) {
+    if (!e->GetFlag(EF_MODIFIED) || e->bUnnamed || !e->buffer()) continue;
+    if (std::find(files.begin(), files.end(), e->FPath) == files.end()) continue;
+    std::string text;
+    if (e->buffer()->length() > 0) ReadRange(e->buffer(), 0, e->buffer()->length(), text);
+    find_->GiveText(e->FPath, std::move(text));
+  }
   shown_ = 0;
   begun_ = std::chrono::steady_clock::now();
   job_.OwnNote("Suche nach \xE2\x80\x9E" + needle + "\xE2\x80\x9C in " + std::to_string(count) +
                    (count == 1 ? " Datei" : " Dateien") + " unter " + folder,
                RunLog::kCommand);
-  for (const std::string& path : unsaved_)
-    job_.OwnNote(path + " hat ungespeicherte Änderungen; durchsucht wird die Datei auf dem Datenträger.");
   if (!work_.Start("Suche in Dateien", [this] { return Slice(); }, [this](bool cancelled) { Done(cancelled); })) {
     Done(true);
     return true;

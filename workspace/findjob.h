@@ -1,6 +1,7 @@
 // "In Dateien suchen...": which files are searched, and the search through them in slices
 // from the event loop, each matching line a place in the tool job's output, so that F8
-// and a click go to it like to any tool message.
+// and a click go to it like to any tool message. Documents with unsaved changes are
+// searched as the editor holds them.
 #pragma once
 #include <chrono>
 #include <memory>
@@ -42,7 +43,6 @@ class FindJob {
   ToolJob& job_;
   LongWork& work_;
   std::unique_ptr<FindInFiles> find_;
-  std::vector<std::string> unsaved_;  // modified documents among the files
   size_t shown_ = 0;                  // hits put out so far
   std::chrono::steady_clock::time_point begun_;
 };
