@@ -67,7 +67,7 @@ class Progress : public ::testing::Test {
   FakeDialogs dialogs;
   Meanwhile meanwhile;
   const int lines = (20 << 20) / 16;
-  std::string big;  // `lines` lines of 16 bytes: 20 MB, three pieces to read or write
+  std::string big;  // `lines` lines, about 19 MB: three pieces to read or write
 };
 
 }  // namespace
