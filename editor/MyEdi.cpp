@@ -1,5 +1,6 @@
 #include "editor/MyEdi.h"
 
+#include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 
@@ -27,6 +28,36 @@ MyEdi::MyEdi(int X, int Y, int W, int H, const char* l)
   FName[0] = 0;
   SetFlag(EF_MODIFIED, 0);
   iEFlags = EF_CREATED;
+  add_key_binding(FL_End, FL_CTRL, kf_ctrl_end);
+}
+
+void MyEdi::ShowCursor() {
+  Fl_Text_Buffer* buf = buffer();
+  const int rows = DisplayVisibleLines(this);
+  if (!buf || !IndexCurrent() || DisplayWraps(this) || DisplayNeedsRecalc(this) || rows < 2) {
+    show_insert_position();
+    return;
+  }
+  const int line = LineOf(insert_position());
+  const int top = LineOf(DisplayFirstChar(this));
+  int to = top;
+  if (line < top) to = line;
+  else if (line > top + rows - 2) to = line - (rows - 2);
+  if (to != top) DisplayJumpTo(this, to, LineStartOf(to));
+  // The cursor's line is in view now: the display only looks at the columns.
+  show_insert_position();
+}
+
+int MyEdi::kf_ctrl_end(int key, Fl_Text_Editor* e) {
+  MyEdi* m = dynamic_cast<MyEdi*>(e);
+  if (!m || !m->IndexCurrent() || DisplayWraps(m)) return kf_ctrl_move(key, e);
+  // As the toolkit's Ctrl+End, which counts every line of the text to scroll.
+  if (!e->buffer()->selected()) m->dragPos = e->insert_position();
+  e->buffer()->unselect();
+  Fl::copy("", 0, 0);
+  e->insert_position(e->buffer()->length());
+  m->ShowCursor();
+  return 1;
 }
 
 MyEdi::~MyEdi() {

@@ -148,6 +148,12 @@ class MyEdi : public Fl_Text_Editor {
   const std::vector<LineMark>& Marks(MarkLayer layer) const { return marks_[layer]; }
   // Moves the marks through a change of the text (see marks_cb).
   void MoveMarks(int pos, int nInserted, int nDeleted, const char* deletedText);
+  // Scrolls the cursor into view as show_insert_position() does (its line at the top
+  // when it lies above the view, on the last whole row when below), finding the lines
+  // through the line index instead of having the display count them.
+  void ShowCursor();
+  // Ctrl+End: the cursor to the end of the text, shown through ShowCursor.
+  static int kf_ctrl_end(int key, Fl_Text_Editor* e);
   // Scrolls the line holding `pos` into view, a few lines from the top when it was not
   // whole in view; the cursor stays where it is.
   void ShowPos(int pos);

@@ -23,6 +23,10 @@ struct Reach : Fl_Text_Display {
   static constexpr decltype(Reach::text_area) Fl_Text_Display::*kTextArea = &Reach::text_area;
   static constexpr int (Fl_Text_Display::*kPositionToLine)(int, int*) const = &Reach::position_to_line;
   static constexpr int (Fl_Text_Display::*kEmptyVLines)() const = &Reach::empty_vlines;
+  static constexpr int Fl_Text_Display::*kTopLineNum = &Reach::mTopLineNum;
+  static constexpr void (Fl_Text_Display::*kCalcLineStarts)(int, int) = &Reach::calc_line_starts;
+  static constexpr void (Fl_Text_Display::*kCalcLastChar)() = &Reach::calc_last_char;
+  static constexpr void (Fl_Text_Display::*kUpdateVScrollBar)() = &Reach::update_v_scrollbar;
 };
 
 }  // namespace
@@ -65,3 +69,14 @@ bool DisplayRowOf(const Fl_Text_Display* d, int pos, int* row) {
 }
 
 bool DisplayHasEmptyRows(const Fl_Text_Display* d) { return (d->*Reach::kEmptyVLines)() != 0; }
+
+void DisplayJumpTo(Fl_Text_Display* d, int top, int first) {
+  if (d->*Reach::kTopLineNum == top) return;
+  // What the display's own scroll does once it has found the new first character.
+  d->*Reach::kFirstChar = first;
+  d->*Reach::kTopLineNum = top;
+  (d->*Reach::kCalcLineStarts)(0, d->*Reach::kVisibleLines);
+  (d->*Reach::kCalcLastChar)();
+  (d->*Reach::kUpdateVScrollBar)();
+  d->damage(FL_DAMAGE_EXPOSE);
+}

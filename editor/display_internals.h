@@ -37,3 +37,7 @@ int DisplayCursorOldY(const Fl_Text_Display* d);
 bool DisplayRowOf(const Fl_Text_Display* d, int pos, int* row);
 // Rows below the last line of the text are in view.
 bool DisplayHasEmptyRows(const Fl_Text_Display* d);
+// Scrolls a display that does not wrap so that buffer line `top` (from 1), which starts
+// at `first`, is its first row: the caller knows where the line starts, so the display
+// counts nothing (its own scroll counts the lines from where it stands).
+void DisplayJumpTo(Fl_Text_Display* d, int top, int first);

@@ -17,7 +17,8 @@ void GoToPosition(Fl_Text_Display* e, int pos) {
   if (pos > b->length()) pos = b->length();
   b->unselect();
   e->insert_position(pos);
-  e->show_insert_position();
+  if (MyEdi* m = dynamic_cast<MyEdi*>(e)) m->ShowCursor();
+  else e->show_insert_position();
   CursorMoved(e);
 }
 

@@ -39,7 +39,7 @@ namespace {
 void Show(MyEdi* e, int start, int end) {
   e->buffer()->select(start, end);
   e->insert_position(end);
-  e->show_insert_position();
+  e->ShowCursor();
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 
 build="$top/build/bench"
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQW_TESTS=OFF -DQW_SANITIZE=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target qw_bench qw_startup qw_open qw_xbench qw_app quarzwerk
+cmake --build "$build" -j "$(nproc)" --target qw_bench qw_startup qw_open qw_findfiles qw_xbench qw_app quarzwerk
 
 # FLTK's demo editor, in a build folder of its own; the FLTK source stays untouched.
 fltk_src=$(find "$top/.cache/fltk-src" -maxdepth 1 -type d -name 'fltk1.4-*' 2>/dev/null | head -n 1)
@@ -48,6 +48,9 @@ big="$work/big.asm"
 small="$work/small.asm"
 "$bin/qw_xbench" makeasm $((10 * 1048576)) "$big"
 "$bin/qw_xbench" makeasm 4096 "$small"
+tree="$work/tree"
+mkdir -p "$tree"
+"$bin/qw_findfiles" --tree 500 $((100 * 1024)) "$tree"
 
 echo "== Quarzwerk (Q) beside FLTK's demo editor (F), $runs interleaved rounds"
 echo "   $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, $(sed -n 's/^model name[^:]*: //p' /proc/cpuinfo | head -n 1), load $(cut -d' ' -f1-3 /proc/loadavg) at the start"
@@ -72,6 +75,7 @@ for r in $(seq "$runs"); do
   printf '   round %d of %d\r' "$r" "$runs"
   "$bin/qw_xbench" floor "$big" >> "$q"
   "$bin/qw_open" "$big" | awk '{ print "open_cmd " $5 }' >> "$q"
+  "$bin/qw_findfiles" "$tree" ZielMarke >> "$q"
   # Who goes first changes from round to round, so that a drift of the machine's load
   # does not always favour the same program.
   if [ $((r % 2)) = 1 ]; then
@@ -133,7 +137,21 @@ awk '
     row("  BackSpace taking that * away again", "key_close_comment_to_end", "ms", "%.2f", 0)
     row("100 keys back to back (keys/s; ratio F/Q)", "keys100", "/s", "%.0f", 1)
     row("switch to the tab of the 10 MB file, click to redraw", "tab_switch", "ms", "%.1f", 0)
+    row("find a word near the end of 10 MB, Return to redraw", "find_end", "ms", "%.1f", 0)
+    mc = median("q" SUBSEP "memchr")
+    printf "%-58s %12s\n", "  floor: a memchr pass over the 10 MB", sprintf("%.2f ms", mc)
+    row("Ctrl+Home from the end, release sent with the press", "ctrl_home_together", "ms", "%.2f", 0)
+    row("Ctrl+Home from the end, release after the redraw", "ctrl_home_after", "ms", "%.2f", 0)
+    row("Ctrl+End from the start, release sent with the press", "ctrl_end_together", "ms", "%.2f", 0)
+    row("Ctrl+End from the start, release after the redraw", "ctrl_end_after", "ms", "%.2f", 0)
+    ff = median("q" SUBSEP "find_files"); gr = median("q" SUBSEP "grep_rn")
+    printf "%-58s %12s\n", "find in files, 500 files of 100 KB (In Dateien suchen)", sprintf("%.1f ms", ff)
+    printf "%-58s %12s\n", "  floor: grep -rn over the same tree", sprintf("%.1f ms", gr)
+    printf "%-58s %12s\n", "  find in files / grep -rn", (gr > 0 ? sprintf("%.2f", ff / gr) : "-")
     row("peak memory, 10 MB file opened and edited", "peak_mb", "MB", "%.1f", 0)
+    pk = median("q" SUBSEP "peak_mb"); fk = median("f" SUBSEP "peak_mb")
+    printf "%-58s %12s %12s\n", "  peak / file size (10 MB)", (pk != "" ? sprintf("%.2f", pk / 10.0) : "-"),
+           (fk != "" ? sprintf("%.2f", fk / 10.0) : "-")
   }
 ' "$q" "$f"
 echo "   F is the demo as it starts: without its syntax highlighting, which is a menu toggle."

@@ -15,6 +15,7 @@
 #include "commands/file_commands.h"
 #include "commands/search_commands.h"
 #include "editor/MyEdi.h"
+#include "editor/display_internals.h"
 #include "editor/replace.h"
 #include "support/fake_dialogs.h"
 #include "support/gui.h"
@@ -228,4 +229,48 @@ TEST_F(Status, LineIndexFollowsEveryChange) {
     for (int line = 1; line <= lines + 1; line += 1 + lines / 100)
       ASSERT_EQ(e->LineStartOf(line), b->line_start(b->skip_lines(0, line - 1))) << "line " << line;
   }
+}
+
+// A jump shows the cursor's line where the toolkit's own scrolling would (at the top when
+// it lay above the view, on the last whole row when below), without the display counting
+// lines; Ctrl+End goes there the same way.
+TEST_F(Status, JumpsShowTheCursorWhereTheToolkitWould) {
+  MyEdi* big = Open("big.asm");
+  ASSERT_TRUE(big->HasLineIndex());
+  Pump();
+  struct Case {
+    const char* what;
+    int from_line;  // the view's cursor before
+    int to_line;    // the cursor's line after
+  } cases[] = {
+      {"far below", 1, 9000},   {"just below the view", 100, 140}, {"far above", 12000, 3},
+      {"just above", 5000, 4990}, {"in view", 5000, 5002},        {"to the last line", 1, kLines},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int first[2] = {0, 0};  // the view's first character: the toolkit's way, then ours
+    for (int own = 0; own < 2; ++own) {
+      Place(big, Pos(c.from_line, 0));
+      Pump();
+      big->insert_position(Pos(c.to_line, 2));
+      if (own) big->ShowCursor();
+      else big->show_insert_position();
+      Pump();
+      first[own] = DisplayFirstChar(big);
+      EXPECT_TRUE(big->LineInView(big->insert_position()));
+    }
+    EXPECT_EQ(big->LineOf(first[1]), big->LineOf(first[0]));
+  }
+  Place(big, Pos(10, 0));
+  Pump();
+  Fl::e_keysym = FL_End;
+  Fl::e_state = FL_CTRL;
+  Fl::e_text = const_cast<char*>("");
+  Fl::e_length = 0;
+  big->handle(FL_KEYBOARD);
+  big->handle(FL_KEYUP);
+  Pump();
+  EXPECT_EQ(big->insert_position(), big->buffer()->length());
+  EXPECT_TRUE(big->LineInView(big->insert_position()));
+  EXPECT_STREQ(Win()->line_field()->value(), std::to_string(kLines + 1).c_str());
 }

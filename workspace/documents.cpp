@@ -66,7 +66,7 @@ void Documents::FocusEditor() {
   // Not while the active editor is being closed: it has left the tabs already.
   if (!Contains(e) || !e->parent() || !e->visible_r()) return;
   if (Fl::focus() != e) Fl::focus(e);
-  e->show_insert_position();
+  e->ShowCursor();
 }
 
 void Documents::Activate(MyEdi* e) {

@@ -5,7 +5,8 @@
 //
 //   qw_xbench floor FILE
 //       Reads FILE whole into fresh memory and copies it once: the least any editor
-//       must do to open it. Prints "floor MS".
+//       must do to open it. Prints "floor MS", then "memchr MS" for one memchr pass over
+//       the copy (the least a search must do).
 //   qw_xbench session [--reps N] [--tabs SMALL BIG] -- PROGRAM ARGS...
 //       Starts PROGRAM (which opens the generated document given in ARGS), then prints
 //       one line "NAME VALUE" per measure, each key timed N times (default 5); with
@@ -18,6 +19,11 @@
 //                     the middle to the end of the document)
 //         keys100     keys per second for 100 keys sent back to back, to the last redraw
 //                     (median of N bursts)
+//         find_end    ms from the Return of the search dialog (Ctrl+F) for a word near
+//                     the end, searched from the start, to the first redraw
+//         ctrl_home_together, ctrl_home_after, ctrl_end_together, ctrl_end_after
+//                     ms from Ctrl+Home at the end (Ctrl+End at the start) to the first
+//                     redraw, the release sent with the press or after the redraw
 //         tab_switch  ms from the click that selects the tab of BIG to the first redraw
 //         peak_mb     the process's peak memory
 //       QW_XBENCH_DEBUG in the environment prints every redraw and CPU step.
@@ -88,6 +94,8 @@ const char kMarked[] =
     "\tmov\ta,r0\n"
     "; qwmarku: a '*' after the '/' opens a block comment that nothing closes\n"
     "\tnop\t/\n";
+// The word that the timed search finds, near the end of the document.
+const char kMarkedEnd[] = "; qwmarkz: the word a search finds near the end\n";
 
 std::string GenerateMarkedAsm(size_t bytes) {
   std::string text = GenerateAsmSource(bytes);
@@ -107,6 +115,10 @@ std::string GenerateMarkedAsm(size_t bytes) {
   for (size_t i = mid + 1 + sizeof kMarked - 1; i + 1 < text.size(); ++i)
     if ((text[i] == '/' && text[i + 1] == '*') || (text[i] == '*' && text[i + 1] == '/'))
       text[i + 1] = ' ';
+  const size_t late = text.find('\n', text.size() - text.size() / 50);
+  if (late == std::string::npos) Die("document too small");
+  text.insert(late + 1, kMarkedEnd);
+  text.resize(bytes);
   return text;
 }
 
@@ -214,6 +226,58 @@ class Session {
     Key(keysym, false);
     XFlush(d_);
     WaitIdle(40);
+    return dt;
+  }
+
+  // A key with a modifier held, timed from the press to the first redraw: with the
+  // release sent together with the press (`together`, as fast typing or a busy moment
+  // delivers it), or after the redraw.
+  double TimedChord(const char* keysym, const char* modifier, bool together) {
+    Drain();
+    const double t0 = NowMs();
+    Key(modifier, true);
+    Key(keysym, true);
+    if (together) {
+      Key(keysym, false);
+      Key(modifier, false);
+    }
+    XFlush(d_);
+    const double dt = WaitDamage(t0);
+    if (dt < 0) Die("a key brought no redraw");
+    if (!together) {
+      Key(keysym, false);
+      Key(modifier, false);
+      XFlush(d_);
+    }
+    WaitIdle(60);
+    return dt;
+  }
+
+  // Searches for `word` from the start of the document through the program's search,
+  // timed from the Return that confirms the dialog to the first redraw of the window.
+  double TimedSearch(const char* word) {
+    Tap("Home", "Control_L");
+    WaitIdle(40);
+    Tap("f", "Control_L");
+    Window dialog = WaitMapped(20000);
+    if (!dialog) Die("Ctrl+F showed no dialog");
+    WaitIdle(40);
+    Focus(dialog);
+    Tap("a", "Control_L");
+    for (const char* c = word; *c; ++c) {
+      char name[2] = {*c, 0};
+      Tap(name);
+    }
+    WaitIdle(40);
+    Drain();
+    const double t0 = NowMs();
+    Tap("Return");
+    const double dt = WaitDamage(t0);
+    if (dt < 0) Die("the search brought no redraw");
+    if (!WaitUnmapped(dialog, 20000)) Die("the search dialog stayed open");
+    Focus();
+    WaitIdle(60);
+    if (mapped_since_) Die("the search showed another window (marker not found?)");
     return dt;
   }
 
@@ -441,6 +505,12 @@ int Floor(const char* path) {
   volatile char sink = b[n / 2];
   (void)sink;
   printf("floor %.2f\n", t1 - t0);
+  // A memchr pass over the text for a byte it does not hold: the floor of a search.
+  const double m0 = NowMs();
+  const void* hit = memchr(b, 1, n);
+  const double m1 = NowMs();
+  if (hit) Die("the file holds a byte 1");
+  printf("memchr %.3f\n", m1 - m0);
   free(a);
   free(b);
   return 0;
@@ -518,6 +588,34 @@ int RunSession(int argc, char** argv) {
       s.WaitIdle(150);
     }
     printf("keys100 %.1f\n", Median(rates));
+  }
+
+  // A search for a word near the end, from the start; then Ctrl+Home from the end and
+  // Ctrl+End from the start, each with its release sent together with the press and
+  // after the redraw.
+  {
+    std::vector<double> t;
+    for (int k = 0; k < reps; ++k) t.push_back(s.TimedSearch("qwmarkz"));
+    printf("find_end %.3f\n", Median(t));
+    const struct {
+      const char* name;
+      const char* key;
+      const char* back;
+      bool together;
+    } jumps[] = {{"ctrl_home_together", "Home", "End", true},
+                 {"ctrl_home_after", "Home", "End", false},
+                 {"ctrl_end_together", "End", "Home", true},
+                 {"ctrl_end_after", "End", "Home", false}};
+    for (const auto& j : jumps) {
+      std::vector<double> v;
+      for (int k = 0; k < reps; ++k) {
+        s.Tap(j.back, "Control_L");
+        s.WaitIdle(60);
+        v.push_back(s.TimedChord(j.key, "Control_L", j.together));
+      }
+      printf("%s %.3f\n", j.name, Median(v));
+    }
+    fflush(stdout);
   }
 
   if (small_name && big_name) {
