@@ -98,12 +98,24 @@ bool MyEdi::IndexCurrent() const {
   return line_index_on_ && buffer() && line_index_.Size() == static_cast<size_t>(buffer()->length());
 }
 
+void MyEdi::BuildLineIndex() {
+  if (!buffer() || line_index_on_) return;
+  line_index_.Build(SpansOf(buffer()));
+  line_index_built_ = true;
+}
+
 void MyEdi::AttachLineIndex() {
   Fl_Text_Buffer* buf = buffer();
   if (!buf || line_index_on_) return;
-  line_index_.Build(SpansOf(buf));
+  if (!line_index_built_ || line_index_.Size() != static_cast<size_t>(buf->length())) line_index_.Build(SpansOf(buf));
   buf->add_modify_callback(lineindex_cb, this);
   line_index_on_ = true;
+}
+
+int MyEdi::IndexedLines() const {
+  const bool built = line_index_on_ || line_index_built_;
+  if (!built || !buffer() || line_index_.Size() != static_cast<size_t>(buffer()->length())) return -1;
+  return static_cast<int>(line_index_.Lines());
 }
 
 void lineindex_cb(int pos, int nInserted, int nDeleted, int, const char*, void* v) {

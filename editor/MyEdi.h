@@ -131,7 +131,12 @@ class MyEdi : public Fl_Text_Editor {
   // (lineindex_cb). Registered after the buffer's other modify callbacks, it runs before
   // them, so that they find it up to date.
   void AttachLineIndex();
+  // Builds the index now (a document being made, before its text can change); the
+  // callback follows with AttachLineIndex.
+  void BuildLineIndex();
   bool HasLineIndex() const { return line_index_on_; }
+  // Lines of the text from the index; -1 when there is none that is current.
+  int IndexedLines() const;
 
   // A line longer than LONG_LINE bytes makes the display wrap the document's lines
   // after WRAP_COLUMNS columns from then on: the toolkit draws and measures a line in
@@ -175,6 +180,7 @@ class MyEdi : public Fl_Text_Editor {
   std::vector<LineMark> marks_[MARK_LAYERS];
   LineIndex line_index_;
   bool line_index_on_ = false;
+  bool line_index_built_ = false;
   // Whether the index describes the buffer as it is now.
   bool IndexCurrent() const;
   friend void lineindex_cb(int, int, int, int, const char*, void*);

@@ -24,6 +24,7 @@ struct Reach : Fl_Text_Display {
   static constexpr int (Fl_Text_Display::*kPositionToLine)(int, int*) const = &Reach::position_to_line;
   static constexpr int (Fl_Text_Display::*kEmptyVLines)() const = &Reach::empty_vlines;
   static constexpr int Fl_Text_Display::*kTopLineNum = &Reach::mTopLineNum;
+  static constexpr int Fl_Text_Display::*kTopLineNumHint = &Reach::mTopLineNumHint;
   static constexpr void (Fl_Text_Display::*kCalcLineStarts)(int, int) = &Reach::calc_line_starts;
   static constexpr void (Fl_Text_Display::*kCalcLastChar)() = &Reach::calc_last_char;
   static constexpr void (Fl_Text_Display::*kUpdateVScrollBar)() = &Reach::update_v_scrollbar;
@@ -75,6 +76,8 @@ void DisplayJumpTo(Fl_Text_Display* d, int top, int first) {
   // What the display's own scroll does once it has found the new first character.
   d->*Reach::kFirstChar = first;
   d->*Reach::kTopLineNum = top;
+  // The line it is asked to show next, which its next layout scrolls to.
+  d->*Reach::kTopLineNumHint = top;
   (d->*Reach::kCalcLineStarts)(0, d->*Reach::kVisibleLines);
   (d->*Reach::kCalcLastChar)();
   (d->*Reach::kUpdateVScrollBar)();

@@ -30,7 +30,10 @@ int LineNumberWidthFor(Fl_Text_Display* d, int lastLine) {
 }
 
 void ShowLineNumbers(Fl_Text_Display* d, bool on) {
-  d->linenumber_width(on ? LineNumberWidthFor(d, LineCount(d->buffer())) : 0);
+  const MyEdi* e = dynamic_cast<const MyEdi*>(d);
+  const int indexed = e ? e->IndexedLines() : -1;
+  const int lines = !on ? 0 : indexed >= 0 ? indexed : LineCount(d->buffer());
+  d->linenumber_width(on ? LineNumberWidthFor(d, lines) : 0);
   d->redraw();
 }
 

@@ -129,6 +129,7 @@ MyEdi* Documents::Add(const char* label, const std::string& path, TextFile& text
   // Before the display attaches itself: runs after the display's own update.
   tb->add_modify_callback(longline_cb, e);
   e->buffer(tb);
+  e->BuildLineIndex();
   tb->add_modify_callback(linenumbers_modify_cb, e);
   ::ShowLineNumbers(e, session_.LineNumbers());
   e->WrapIfLong(0, tb->length());
