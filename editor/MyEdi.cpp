@@ -34,7 +34,9 @@ MyEdi::MyEdi(int X, int Y, int W, int H, const char* l)
 void MyEdi::ShowCursor() {
   Fl_Text_Buffer* buf = buffer();
   const int rows = DisplayVisibleLines(this);
-  if (!buf || !IndexCurrent() || DisplayWraps(this) || DisplayNeedsRecalc(this) || rows < 2) {
+  // A layout that waits (a change of the selection, of the size) is made from the first
+  // line set here, so the jump is right then too; rows still to be laid out are not.
+  if (!buf || !IndexCurrent() || DisplayWraps(this) || rows < 2) {
     show_insert_position();
     return;
   }
