@@ -187,13 +187,14 @@ void MainWindow::BuildStatusBar(int W) {
   note_ = new Fl_Box(0, 0, 0, 0);
   note_->box(FL_FLAT_BOX);
   note_->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
+  note_->hide();  // takes room only while it says something
   progress_ = new Fl_Progress(0, 0, 0, 0);
   progress_->minimum(0);
   progress_->maximum(1);
   progress_->selection_color(fl_rgb_color(90, 140, 210));
   progress_->labelsize(12);
   progress_->hide();
-  bar->fixed(progress_, 340);
+  bar->fixed(progress_, 300);
   bar->end();
   status_bar_ = bar;
 }
@@ -307,15 +308,24 @@ void MainWindow::StatusNote(const std::string& text) {
   if (text == note_text_) return;
   note_text_ = text;
   note_->copy_label(text.c_str());
-  note_->redraw();
+  if (text.empty() == !note_->visible()) {
+    note_->redraw();
+    return;
+  }
+  if (text.empty()) note_->hide();
+  else note_->show();
+  static_cast<Fl_Flex*>(status_bar_)->layout();
+  status_bar_->redraw();
 }
 
 void MainWindow::WorkProgress(const std::string& what, double fraction) {
+  // The bar stands in the tool's status text while it shows: it names the work itself.
   if (what.empty()) {
     if (!progress_->visible()) return;
     progress_->hide();
-    status_bar_->redraw();
+    tool_status_->show();
     static_cast<Fl_Flex*>(status_bar_)->layout();
+    status_bar_->redraw();
     return;
   }
   char percent[16];
@@ -328,6 +338,7 @@ void MainWindow::WorkProgress(const std::string& what, double fraction) {
   progress_->value(static_cast<float>(fraction));
   if (!progress_->visible()) {
     progress_->show();
+    tool_status_->hide();
     static_cast<Fl_Flex*>(status_bar_)->layout();
     status_bar_->redraw();
   }
