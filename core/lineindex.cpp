@@ -60,8 +60,12 @@ void LineIndex::Build(const TextSpans& text) {
   blocks_.clear();
   blocks_.emplace_back();
   size_t start = 0;  // of the current line
+  blocks_.back().len.reserve(kTarget);
   auto newline = [this, &start](size_t at) {
-    if (blocks_.back().len.size() == kTarget) blocks_.emplace_back();
+    if (blocks_.back().len.size() == kTarget) {
+      blocks_.emplace_back();
+      blocks_.back().len.reserve(kTarget);
+    }
     Block& b = blocks_.back();
     b.len.push_back(static_cast<uint32_t>(at + 1 - start));
     b.bytes += at + 1 - start;
@@ -89,6 +93,15 @@ void LineIndex::Renumber() {
 }
 
 size_t LineIndex::Size() const { return total_bytes_; }
+
+size_t LineIndex::LongestLine() const {
+  size_t longest = 0;
+  for (const Block& b : blocks_)
+    for (uint32_t l : b.len) longest = std::max<size_t>(longest, l);
+  // Every line but the last ends with its newline.
+  const size_t last = blocks_.back().len.back();
+  return std::max(longest > 0 ? longest - 1 : 0, last);
+}
 
 size_t LineIndex::Lines() const { return total_lines_; }
 

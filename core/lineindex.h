@@ -33,6 +33,8 @@ class LineIndex {
   size_t LineOf(size_t pos) const;
   // Where line `line` starts; lines past the last are taken as the last.
   size_t LineStart(size_t line) const;
+  // Bytes of the longest line, its '\n' not counted (O(lines)).
+  size_t LongestLine() const;
 
  private:
   // Sums over the blocks, each added up in O(log blocks).

@@ -173,7 +173,11 @@ void MyEdi::UpdateStatus() {
 
 void MyEdi::WrapIfLong(int from, int to) {
   if (bWrapped || !buffer()) return;
-  if (!HasLineLongerThan(buffer(), from, to, LONG_LINE)) return;
+  // The whole text, as at opening: the index knows its longest line.
+  const bool whole = from <= 0 && to >= buffer()->length() && IndexedLines() >= 0;
+  if (whole ? line_index_.LongestLine() <= static_cast<size_t>(LONG_LINE)
+            : !HasLineLongerThan(buffer(), from, to, LONG_LINE))
+    return;
   bWrapped = true;
   wrap_mode(WRAP_AT_COLUMN, WRAP_COLUMNS);
 }

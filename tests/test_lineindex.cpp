@@ -147,3 +147,19 @@ TEST(LineIndex, BlocksSplitAndMergeUnderRepeatedEdits) {
   }
   EXPECT_EQ(DifferenceFromCounting(index, text, rng, true), "");
 }
+
+// The longest line, without its newline, as the check for wrapping at opening takes it.
+TEST(LineIndex, LongestLine) {
+  struct Case {
+    std::string text;
+    size_t longest;
+  } cases[] = {
+      {"", 0}, {"\n", 0}, {"abc", 3}, {"abc\n", 3}, {"a\nbcde\nfg", 4}, {"a\nbc\ndefgh", 5},
+      {std::string(70000, 'x') + "\nshort", 70000}, {"x\r\n", 2},
+  };
+  for (const Case& c : cases) {
+    LineIndex index;
+    index.Build(TextSpans(c.text.data(), c.text.size()));
+    EXPECT_EQ(index.LongestLine(), c.longest) << c.text.substr(0, 20);
+  }
+}
