@@ -57,8 +57,9 @@ void LongWork::Begin(const std::string& what) {
 bool LongWork::Step(uint64_t done, uint64_t total) {
   if (depth_ == 0) return true;
   const Clock::time_point now = Clock::now();
-  // The end of a phase always shows, so that what follows it is seen as the rest.
-  if (!cancelled_ && (done >= total || Seconds(now - turned_) >= turn_every_)) {
+  // The end of a phase always shows once the progress does, so that what follows it is
+  // seen as the rest.
+  if (!cancelled_ && (Seconds(now - turned_) >= turn_every_ || (done >= total && shown_))) {
     turned_ = now;
     Show(what_, done, total, begun_);
     Fl::check();

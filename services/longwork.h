@@ -36,7 +36,8 @@ class LongWork {
   void Begin(const std::string& what);
   // It got to `done` of `total`. Shows the progress once it runs longer than
   // kShowAfter, and lets the event loop draw and take Escape at most every kTurnEvery
-  // seconds, and when `done` reaches `total`. False once it is cancelled.
+  // seconds, and when `done` reaches `total` while the progress shows. False once it is
+  // cancelled.
   bool Step(uint64_t done, uint64_t total);
   // Ends it; its progress goes.
   void End();
