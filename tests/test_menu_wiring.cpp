@@ -19,6 +19,7 @@
 #include "editor/search.h"
 #include "support/fake_dialogs.h"
 #include "support/gui.h"
+#include "support/harness.h"
 #include "support/modal.h"
 
 namespace {
@@ -286,4 +287,20 @@ TEST(WiredWithoutSettings, TestsAndOtherCallersWriteNothing) {
   Ws().session().Save();
   EXPECT_FALSE(FileExists(cfg / "quarzwerk.prefs"));
   Ws().session().store().SetFolder("");
+}
+
+TEST_F(Wired, WrapSearchSwitchIsKeptForTheNextStart) {
+  EXPECT_FALSE(Ws().session().WrapSearch()) << "off at first";
+  Pick("&Einstellungen/Suche am Ende von vorn fortsetzen");
+  EXPECT_TRUE(Ws().session().WrapSearch());
+  EXPECT_TRUE(Ws().session().store().LoadSwitch("search", "wrap", false));
+  // A fresh program reads it back, and its tick shows it.
+  NewApp();
+  Ws().session().store().SetFolder(cfg.path());
+  Ws().session().Load();
+  EXPECT_TRUE(Ws().session().WrapSearch());
+  EXPECT_TRUE(Menu()->find_item("&Einstellungen/Suche am Ende von vorn fortsetzen")->value());
+  Ws().session().Keep(true);
+  Pick("&Einstellungen/Suche am Ende von vorn fortsetzen");
+  EXPECT_FALSE(Ws().session().store().LoadSwitch("search", "wrap", true));
 }
