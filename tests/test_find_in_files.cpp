@@ -60,6 +60,9 @@ TEST_F(FindInFilesCommand, ListsEveryMatchingLineAsAPlaceThatF8GoesTo) {
   EXPECT_NE(pane.find("Fertig nach"), std::string::npos);
   ASSERT_EQ(Ws().job().Log().PlaceCount(), 4u);
   EXPECT_FALSE(Ws().job().Running());
+  // The open document shows its lines found in the margin, in blue: they are no errors.
+  ASSERT_EQ(e->Marks(MARKS_MARGIN).size(), 3u);
+  for (const LineMark& m : e->Marks(MARKS_MARGIN)) EXPECT_EQ(m.color, fl_rgb_color(40, 110, 220));
 
   // F8 opens the place's file, or shows its tab, with the cursor on the line.
   const struct {

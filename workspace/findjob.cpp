@@ -1,5 +1,7 @@
 #include "workspace/findjob.h"
 
+#include <FL/Enumerations.H>
+
 #include <algorithm>
 #include <utility>
 
@@ -28,7 +30,9 @@ bool FindJob::Start(const std::string& needle) {
   const std::string folder = SearchedFolder(docs_);
   std::vector<std::string> files = SearchedFiles(docs_);
   const size_t count = files.size();
-  if (!job_.BeginOwn("Suche in Dateien", folder, [this] { work_.Cancel(); })) return false;
+  // The lines found are marked blue in the margin: they are no errors.
+  if (!job_.BeginOwn("Suche in Dateien", folder, [this] { work_.Cancel(); }, fl_rgb_color(40, 110, 220)))
+    return false;
   find_.reset(new FindInFiles(files, needle));
   // A document with unsaved changes is searched as the editor holds it, so that its
   // places name the lines it shows.

@@ -65,6 +65,7 @@ bool ToolJob::RefuseWhileRunning() {
 
 void ToolJob::BeginRun(const std::string& name, const std::string& folder) {
   running_ = name;
+  own_mark_ = 0;
   step_ = 0;
   // A new run replaces the places of the one before.
   for (MyEdi* e : docs_.All()) {
@@ -87,11 +88,13 @@ bool ToolJob::Launch(ToolOrder order, const std::string& folder) {
   return true;
 }
 
-bool ToolJob::BeginOwn(const std::string& name, const std::string& folder, std::function<void()> stop) {
+bool ToolJob::BeginOwn(const std::string& name, const std::string& folder, std::function<void()> stop,
+                       unsigned mark) {
   if (RefuseWhileRunning()) return false;
   order_ = ToolOrder();
   own_stop_ = std::move(stop);
   BeginRun(name, folder);
+  own_mark_ = mark;
   return true;
 }
 
@@ -130,7 +133,9 @@ void ToolJob::MarkPlaces(MyEdi* e) {
     if (!PlaceIn(p, e)) continue;
     const int id = static_cast<int>(i);
     if (std::any_of(marks.begin(), marks.end(), [id](const LineMark& m) { return m.id == id; })) continue;
-    const Fl_Color color = p.kind == MsgKind::Warning ? fl_rgb_color(230, 150, 0) : fl_rgb_color(210, 30, 30);
+    const Fl_Color color = own_mark_                    ? static_cast<Fl_Color>(own_mark_)
+                           : p.kind == MsgKind::Warning ? fl_rgb_color(230, 150, 0)
+                                                        : fl_rgb_color(210, 30, 30);
     marks.push_back({LineStartOf(e, p.line), id, color});
     added = true;
   }

@@ -45,9 +45,11 @@ class ToolJob {
   void Stop();
 
   // A run of the program's own work in the tool's place (find in files): named `name`,
-  // its places taken against `folder`, `stop` called by Stop(). Refused (false) while a
-  // tool runs. Its lines go through the place recogniser as a tool's output does.
-  bool BeginOwn(const std::string& name, const std::string& folder, std::function<void()> stop);
+  // its places taken against `folder`, `stop` called by Stop(), its places marked in
+  // `mark` rather than as errors and warnings. Refused (false) while a tool runs. Its
+  // lines go through the place recogniser as a tool's output does.
+  bool BeginOwn(const std::string& name, const std::string& folder, std::function<void()> stop,
+                unsigned mark);
   void OwnLine(const std::string& text);
   void OwnNote(const std::string& text, RunLog::Kind kind = RunLog::kNote);
   // The end, with the outcome in the words of a tool's ("Fertig nach ...").
@@ -85,4 +87,5 @@ class ToolJob {
   size_t step_ = 0;  // the step going on
   std::string running_;
   std::function<void()> own_stop_;  // while a run of the program's own goes on
+  unsigned own_mark_ = 0;           // the colour of its places (an Fl_Color); 0: a tool's
 };
