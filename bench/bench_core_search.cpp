@@ -114,8 +114,8 @@ void BM_LineAfterJump(benchmark::State& state, bool index) {
   for (auto _ : state) {
     size_t a, b;
     if (index) {
-      a = lines.LineOf(static_cast<size_t>(end));
-      b = lines.LineOf(0);
+      a = lines.LineOf(static_cast<size_t>(end), t);
+      b = lines.LineOf(0, t);
     } else {
       a = static_cast<size_t>(buf.count_lines(0, end));
       b = static_cast<size_t>(buf.count_lines(0, 0));
@@ -136,16 +136,26 @@ void BM_LineIndexBuild(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * t.size()));
 }
 
-// A key in the middle of 10 MB: a letter, then a line break, then both taken back.
+// A key in the middle of 10 MB: a letter, then a line break, then both taken back, in a
+// text whose gap stands where the keys go, as a gap buffer holds it.
 void BM_LineIndexKeys(benchmark::State& state) {
+  const TextSpans whole = Text10MB().spans();
+  std::string text(whole.p1, whole.n1);
+  text.append(whole.p2, whole.n2);
+  const size_t mid = text.size() / 2;
+  std::string before = text.substr(0, mid);
+  const std::string after = text.substr(mid);
+  auto spans = [&] { return TextSpans(before.data(), before.size(), after.data(), after.size()); };
   LineIndex lines;
-  lines.Build(Text10MB().spans());
-  const size_t mid = Text10MB().size / 2;
+  lines.Build(spans());
   for (auto _ : state) {
-    lines.Insert(mid, "x", 1);
-    lines.Insert(mid + 1, "\n", 1);
-    lines.Delete(mid, 2);
-    benchmark::DoNotOptimize(lines.LineOf(mid));
+    before.push_back('x');
+    lines.Insert(mid, 1, spans());
+    before.push_back('\n');
+    lines.Insert(mid + 1, 1, spans());
+    before.resize(mid);
+    lines.Delete(mid, 2, spans());
+    benchmark::DoNotOptimize(lines.LineOf(mid, spans()));
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * 3));
 }

@@ -1,17 +1,50 @@
-// Line lengths in blocks, with running sums over the blocks.
+// The newlines of each block of the text, with running sums over the blocks.
 #include "core/lineindex.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/bytescan.h"
 
 namespace {
 
-// Lines per block: a new or split block gets kTarget, one past kMax is split, one below
-// kMin is merged with a neighbour.
-const size_t kTarget = 256;
-const size_t kMax = 512;
-const size_t kMin = 64;
+// Bytes per block: a rebuilt stretch is cut into blocks of kTarget, a block grows up to
+// kMax before it is cut again, and one below kMin takes in its neighbour.
+const size_t kTarget = 4096;
+const size_t kMax = 16384;
+const size_t kMin = 1024;
+
+// Newlines in [a, b) of the two-piece text.
+size_t CountIn(const TextSpans& t, size_t a, size_t b) {
+  size_t n = 0;
+  if (a < t.n1) n += CountByte(t.p1 + a, std::min(b, t.n1) - a, '\n');
+  if (b > t.n1) {
+    const size_t from = std::max(a, t.n1) - t.n1;
+    n += CountByte(t.p2 + from, b - t.n1 - from, '\n');
+  }
+  return n;
+}
+
+// Position of the k-th newline (from 0) at or after `a`; the text has it.
+size_t NthNewline(const TextSpans& t, size_t a, size_t k) {
+  const char* const pieces[2] = {t.p1, t.p2};
+  const size_t bases[2] = {0, t.n1}, ends[2] = {t.n1, t.size()};
+  for (int i = 0; i < 2; ++i) {
+    if (a >= ends[i]) continue;
+    const char* p = pieces[i] + (std::max(a, bases[i]) - bases[i]);
+    const char* stop = pieces[i] + (ends[i] - bases[i]);
+    while (p < stop) {
+      const void* hit = memchr(p, '\n', static_cast<size_t>(stop - p));
+      if (!hit) break;
+      const char* q = static_cast<const char*>(hit);
+      if (k == 0) return bases[i] + static_cast<size_t>(q - pieces[i]);
+      --k;
+      p = q + 1;
+    }
+    a = ends[i];
+  }
+  return t.size();
+}
 
 }  // namespace
 
@@ -52,183 +85,107 @@ size_t LineIndex::Sums::Find(size_t x, size_t* before) const {
 
 LineIndex::LineIndex() {
   blocks_.resize(1);
-  blocks_[0].len.push_back(0);
   Renumber();
+}
+
+void LineIndex::Cut(const TextSpans& text, size_t from, size_t n, std::vector<Block>& out) {
+  if (n == 0) return;
+  // Into pieces of about kTarget, none of them small.
+  const size_t pieces = std::max<size_t>(1, n / kTarget);
+  for (size_t i = 0; i < pieces; ++i) {
+    const size_t a = from + n * i / pieces, b = from + n * (i + 1) / pieces;
+    out.push_back({static_cast<uint32_t>(b - a), static_cast<uint32_t>(CountIn(text, a, b))});
+  }
 }
 
 void LineIndex::Build(const TextSpans& text) {
   blocks_.clear();
-  blocks_.emplace_back();
-  size_t start = 0;  // of the current line
-  blocks_.back().len.reserve(kTarget);
-  auto newline = [this, &start](size_t at) {
-    if (blocks_.back().len.size() == kTarget) {
-      blocks_.emplace_back();
-      blocks_.back().len.reserve(kTarget);
-    }
-    Block& b = blocks_.back();
-    b.len.push_back(static_cast<uint32_t>(at + 1 - start));
-    b.bytes += at + 1 - start;
+  const size_t n = text.size();
+  blocks_.resize(std::max<size_t>(1, (n + kTarget - 1) / kTarget));
+  for (size_t b = 0; b < blocks_.size(); ++b)
+    blocks_[b].bytes = static_cast<uint32_t>(std::min(kTarget, n - std::min(n, b * kTarget)));
+  // One pass over the newlines: the blocks' counts and the longest line.
+  size_t start = 0, longest = 0;
+  auto newline = [this, &start, &longest](size_t at) {
+    ++blocks_[at / kTarget].newlines;
+    longest = std::max(longest, at - start);
     start = at + 1;
   };
   ForEachByte(text.p1, text.n1, '\n', newline);
   ForEachByte(text.p2, text.n2, '\n', [&newline, &text](size_t at) { newline(text.n1 + at); });
-  if (blocks_.back().len.size() == kTarget) blocks_.emplace_back();
-  blocks_.back().len.push_back(static_cast<uint32_t>(text.size() - start));
-  blocks_.back().bytes += text.size() - start;
+  longest_built_ = std::max(longest, n - start);
   Renumber();
 }
 
 void LineIndex::Renumber() {
-  std::vector<size_t> bytes(blocks_.size()), lines(blocks_.size());
-  total_bytes_ = total_lines_ = 0;
+  std::vector<size_t> bytes(blocks_.size()), newlines(blocks_.size());
+  total_bytes_ = total_newlines_ = 0;
   for (size_t b = 0; b < blocks_.size(); ++b) {
     bytes[b] = blocks_[b].bytes;
-    lines[b] = blocks_[b].len.size();
+    newlines[b] = blocks_[b].newlines;
     total_bytes_ += bytes[b];
-    total_lines_ += lines[b];
+    total_newlines_ += newlines[b];
   }
   bytes_.Build(bytes);
-  lines_.Build(lines);
+  newlines_.Build(newlines);
 }
 
-size_t LineIndex::Size() const { return total_bytes_; }
-
-size_t LineIndex::LongestLine() const {
-  size_t longest = 0;
-  for (const Block& b : blocks_)
-    for (uint32_t l : b.len) longest = std::max<size_t>(longest, l);
-  // Every line but the last ends with its newline.
-  const size_t last = blocks_.back().len.back();
-  return std::max(longest > 0 ? longest - 1 : 0, last);
-}
-
-size_t LineIndex::Lines() const { return total_lines_; }
-
-LineIndex::Place LineIndex::Locate(size_t pos) const {
-  if (pos >= total_bytes_) {
-    const Block& last = blocks_.back();
-    return {blocks_.size() - 1, last.len.size() - 1, last.len.back()};
+void LineIndex::Replace(size_t pos, size_t deleted, size_t inserted, const TextSpans& text) {
+  if (deleted == 0 && inserted == 0) return;
+  pos = std::min(pos, total_bytes_);
+  deleted = std::min(deleted, total_bytes_ - pos);
+  // The blocks [a, z] that hold [pos, pos + deleted], the position just before the
+  // change, so that an insert at a block's border grows the block before it.
+  size_t before_a = 0, before_z = 0;
+  size_t a = bytes_.Find(pos > 0 ? pos - 1 : 0, &before_a);
+  if (a >= blocks_.size()) a = blocks_.size() - 1, before_a = total_bytes_ - blocks_.back().bytes;
+  size_t z = bytes_.Find(pos + deleted > 0 ? pos + deleted - 1 : 0, &before_z);
+  if (z >= blocks_.size()) z = blocks_.size() - 1;
+  z = std::max(z, a);
+  size_t old = 0;
+  for (size_t b = a; b <= z; ++b) old += blocks_[b].bytes;
+  size_t span = old - deleted + inserted;
+  // A stretch that would make a small block takes in a neighbour.
+  while (span < kMin && (a > 0 || z + 1 < blocks_.size())) {
+    if (z + 1 < blocks_.size()) {
+      span += blocks_[++z].bytes;
+    } else {
+      span += blocks_[--a].bytes;
+      before_a -= blocks_[a].bytes;
+    }
   }
+  // One block that stays one block: only the sums change.
+  if (a == z && span <= kMax) {
+    Block& blk = blocks_[a];
+    const size_t newlines = CountIn(text, before_a, before_a + span);
+    bytes_.Add(a, static_cast<long long>(span) - blk.bytes);
+    newlines_.Add(a, static_cast<long long>(newlines) - blk.newlines);
+    total_bytes_ += span - blk.bytes;
+    total_newlines_ += newlines - blk.newlines;
+    blk.bytes = static_cast<uint32_t>(span);
+    blk.newlines = static_cast<uint32_t>(newlines);
+    return;
+  }
+  std::vector<Block> cut;
+  Cut(text, before_a, span, cut);
+  if (cut.empty()) cut.resize(1);  // the empty text keeps one block
+  blocks_.erase(blocks_.begin() + static_cast<long>(a), blocks_.begin() + static_cast<long>(z) + 1);
+  blocks_.insert(blocks_.begin() + static_cast<long>(a), cut.begin(), cut.end());
+  Renumber();
+}
+
+size_t LineIndex::LineOf(size_t pos, const TextSpans& text) const {
+  if (pos >= total_bytes_) return total_newlines_;
   size_t before = 0;
   const size_t b = bytes_.Find(pos, &before);
-  size_t rem = pos - before;
-  const std::vector<uint32_t>& len = blocks_[b].len;
-  size_t k = 0;
-  while (rem >= len[k]) rem -= len[k++];
-  return {b, k, rem};
+  return newlines_.Before(b) + CountIn(text, before, pos);
 }
 
-size_t LineIndex::LineOf(size_t pos) const {
-  if (pos >= total_bytes_) return total_lines_ - 1;
-  Place p = Locate(pos);
-  return lines_.Before(p.block) + p.line;
-}
-
-size_t LineIndex::LineStart(size_t line) const {
-  line = std::min(line, total_lines_ - 1);
+size_t LineIndex::LineStart(size_t line, const TextSpans& text) const {
+  line = std::min(line, total_newlines_);
+  if (line == 0) return 0;
+  // The block that holds newline line - 1 (from 0), and that newline in it.
   size_t before = 0;
-  const size_t b = lines_.Find(line, &before);
-  size_t start = bytes_.Before(b);
-  const std::vector<uint32_t>& len = blocks_[b].len;
-  for (size_t k = 0; k < line - before; ++k) start += len[k];
-  return start;
-}
-
-void LineIndex::Insert(size_t pos, const char* bytes, size_t n) {
-  if (n == 0) return;
-  const Place p = Locate(std::min(pos, total_bytes_));
-  Block& blk = blocks_[p.block];
-  // The lengths of the lines that the inserted newlines end.
-  std::vector<uint32_t> ended;
-  size_t last = 0;
-  ForEachByte(bytes, n, '\n', [&ended, &last](size_t at) {
-    ended.push_back(static_cast<uint32_t>(at + 1 - last));
-    last = at + 1;
-  });
-  blk.bytes += n;
-  total_bytes_ += n;
-  if (ended.empty()) {
-    blk.len[p.line] += static_cast<uint32_t>(n);
-    bytes_.Add(p.block, static_cast<long long>(n));
-    return;
-  }
-  // The line is cut where the text went in: its head ends with the first new line, its
-  // tail follows the last.
-  const uint32_t tail = static_cast<uint32_t>(n - last + blk.len[p.line] - p.offset);
-  ended[0] += static_cast<uint32_t>(p.offset);
-  blk.len[p.line] = ended[0];
-  ended[0] = tail;
-  std::rotate(ended.begin(), ended.begin() + 1, ended.end());
-  blk.len.insert(blk.len.begin() + static_cast<long>(p.line) + 1, ended.begin(), ended.end());
-  total_lines_ += ended.size();
-  if (blk.len.size() > kMax) {
-    SplitIfLarge(p.block);
-    return;
-  }
-  bytes_.Add(p.block, static_cast<long long>(n));
-  lines_.Add(p.block, static_cast<long long>(ended.size()));
-}
-
-void LineIndex::Delete(size_t pos, size_t n) {
-  if (pos >= total_bytes_ || n == 0) return;
-  n = std::min(n, total_bytes_ - pos);
-  const Place a = Locate(pos);
-  const Place z = Locate(pos + n);
-  Block& first = blocks_[a.block];
-  total_bytes_ -= n;
-  if (a.block == z.block) {
-    // Within one block: the line where the deletion starts takes the rest of the line
-    // where it ends.
-    first.len[a.line] = static_cast<uint32_t>(a.offset + first.len[z.line] - z.offset);
-    first.len.erase(first.len.begin() + static_cast<long>(a.line) + 1,
-                    first.len.begin() + static_cast<long>(z.line) + 1);
-    first.bytes -= n;
-    total_lines_ -= z.line - a.line;
-    bytes_.Add(a.block, -static_cast<long long>(n));
-    lines_.Add(a.block, -static_cast<long long>(z.line - a.line));
-    MergeIfSmall(a.block);
-    return;
-  }
-  Block& last = blocks_[z.block];
-  first.len[a.line] = static_cast<uint32_t>(a.offset + last.len[z.line] - z.offset);
-  first.len.resize(a.line + 1);
-  last.len.erase(last.len.begin(), last.len.begin() + static_cast<long>(z.line) + 1);
-  for (Block* blk : {&first, &last}) {
-    blk->bytes = 0;
-    for (uint32_t l : blk->len) blk->bytes += l;
-  }
-  size_t drop_to = last.len.empty() ? z.block + 1 : z.block;
-  blocks_.erase(blocks_.begin() + static_cast<long>(a.block) + 1, blocks_.begin() + static_cast<long>(drop_to));
-  Renumber();
-  if (a.block + 1 < blocks_.size()) MergeIfSmall(a.block + 1);
-  MergeIfSmall(a.block);
-}
-
-void LineIndex::SplitIfLarge(size_t b) {
-  if (blocks_[b].len.size() <= kMax) return;
-  std::vector<uint32_t> all = std::move(blocks_[b].len);
-  std::vector<Block> parts((all.size() + kTarget - 1) / kTarget);
-  for (size_t i = 0; i < parts.size(); ++i) {
-    auto from = all.begin() + static_cast<long>(i * kTarget);
-    auto to = all.begin() + static_cast<long>(std::min(all.size(), (i + 1) * kTarget));
-    parts[i].len.assign(from, to);
-    for (uint32_t l : parts[i].len) parts[i].bytes += l;
-  }
-  blocks_.erase(blocks_.begin() + static_cast<long>(b));
-  blocks_.insert(blocks_.begin() + static_cast<long>(b), std::make_move_iterator(parts.begin()),
-                 std::make_move_iterator(parts.end()));
-  Renumber();
-}
-
-void LineIndex::MergeIfSmall(size_t b) {
-  if (blocks_.size() < 2 || blocks_[b].len.size() >= kMin) return;
-  size_t into = b + 1 < blocks_.size() ? b : b - 1;  // merge block into+1 into block into
-  Block& keep = blocks_[into];
-  Block& gone = blocks_[into + 1];
-  keep.len.insert(keep.len.end(), gone.len.begin(), gone.len.end());
-  keep.bytes += gone.bytes;
-  blocks_.erase(blocks_.begin() + static_cast<long>(into) + 1);
-  if (keep.len.size() > kMax) SplitIfLarge(into);
-  else Renumber();
+  const size_t b = newlines_.Find(line - 1, &before);
+  return NthNewline(text, bytes_.Before(b), line - 1 - before) + 1;
 }

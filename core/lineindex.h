@@ -1,6 +1,6 @@
 // The line of any position and the start of any line of a text without counting
-// through it: an index of the line lengths, built once and kept up to date from each
-// insert and delete.
+// through it: the newlines of each stretch of a few kilobytes, built once and kept up to
+// date from each change.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -12,29 +12,32 @@
 // A text of k newlines has k + 1 lines, the last one empty when the text ends with a
 // newline. Lines count from 0. The text must be shorter than 4 GiB.
 //
-// The lengths lie in blocks of a few hundred lines, and two Fenwick trees over the
-// blocks sum up their bytes and lines, so a query costs O(log(lines) + block size) and
-// an edit that adds or removes k lines O(k + log(lines) + block size), plus now and then
-// a renumbering of the blocks (O(lines / block size)) when one is split or merged.
+// The text is cut into blocks of a few kilobytes, each knowing its bytes and newlines,
+// and two Fenwick trees over the blocks sum them up. A query finds its block in
+// O(log blocks) and counts or finds newlines only inside it; a change recounts the
+// blocks it touched (plus what was inserted). About 24 bytes for every 4 KB of text,
+// whatever its lines. The text itself is not kept: every call is given the text as it is
+// then, two pieces as a gap buffer holds them.
 class LineIndex {
  public:
   LineIndex();  // the empty text: one empty line
 
   // Indexes `text` from scratch.
   void Build(const TextSpans& text);
-  // The text got `n` bytes at `pos`, these.
-  void Insert(size_t pos, const char* bytes, size_t n);
-  // The text lost [pos, pos + n). A replacement is a Delete, then an Insert.
-  void Delete(size_t pos, size_t n);
+  // The text lost `deleted` bytes at `pos` and got `inserted` bytes there; `text` is the
+  // text after the change.
+  void Replace(size_t pos, size_t deleted, size_t inserted, const TextSpans& text);
+  void Insert(size_t pos, size_t n, const TextSpans& text) { Replace(pos, 0, n, text); }
+  void Delete(size_t pos, size_t n, const TextSpans& text) { Replace(pos, n, 0, text); }
 
-  size_t Size() const;   // bytes of the text
-  size_t Lines() const;  // at least 1
+  size_t Size() const { return total_bytes_; }  // bytes of the text
+  size_t Lines() const { return total_newlines_ + 1; }
   // The line holding position `pos`; the end of the text (and beyond) is in the last line.
-  size_t LineOf(size_t pos) const;
+  size_t LineOf(size_t pos, const TextSpans& text) const;
   // Where line `line` starts; lines past the last are taken as the last.
-  size_t LineStart(size_t line) const;
-  // Bytes of the longest line, its '\n' not counted (O(lines)).
-  size_t LongestLine() const;
+  size_t LineStart(size_t line, const TextSpans& text) const;
+  // Bytes of the longest line, its '\n' not counted, as Build found it.
+  size_t LongestBuilt() const { return longest_built_; }
 
  private:
   // Sums over the blocks, each added up in O(log blocks).
@@ -52,23 +55,17 @@ class LineIndex {
     std::vector<size_t> tree_;  // 1-based Fenwick tree
   };
   struct Block {
-    std::vector<uint32_t> len;  // each line's bytes, its '\n' included
-    size_t bytes = 0;
+    uint32_t bytes = 0;
+    uint32_t newlines = 0;
   };
-  // Where position `pos` lies: block, line in it and bytes into that line.
-  struct Place {
-    size_t block;
-    size_t line;
-    size_t offset;
-  };
-  Place Locate(size_t pos) const;
+  // Blocks for the stretch [from, from + n) of `text`, appended to `out`.
+  static void Cut(const TextSpans& text, size_t from, size_t n, std::vector<Block>& out);
   void Renumber();
-  void SplitIfLarge(size_t b);
-  void MergeIfSmall(size_t b);
 
   std::vector<Block> blocks_;
   Sums bytes_;
-  Sums lines_;
+  Sums newlines_;
   size_t total_bytes_ = 0;
-  size_t total_lines_ = 1;
+  size_t total_newlines_ = 0;
+  size_t longest_built_ = 0;
 };

@@ -124,13 +124,8 @@ void lineindex_cb(int pos, int nInserted, int nDeleted, int, const char*, void* 
   MyEdi* e = static_cast<MyEdi*>(v);
   Fl_Text_Buffer* buf = e->buffer();
   if (!buf || (nInserted == 0 && nDeleted == 0)) return;
-  if (nDeleted > 0) e->line_index_.Delete(static_cast<size_t>(pos), static_cast<size_t>(nDeleted));
-  // The inserted bytes lie in the buffer now, on one or both sides of its gap.
-  for (int at = pos, end = pos + nInserted; at < end;) {
-    const int n = PieceLength(buf, at, end);
-    e->line_index_.Insert(static_cast<size_t>(at), buf->address(at), static_cast<size_t>(n));
-    at += n;
-  }
+  e->line_index_.Replace(static_cast<size_t>(pos), static_cast<size_t>(nDeleted), static_cast<size_t>(nInserted),
+                         SpansOf(buf));
 }
 
 int MyEdi::LineOf(int pos) const {
@@ -138,7 +133,7 @@ int MyEdi::LineOf(int pos) const {
   if (!buf) return 1;
   if (pos < 0) pos = 0;
   if (pos > buf->length()) pos = buf->length();
-  if (IndexCurrent()) return static_cast<int>(line_index_.LineOf(static_cast<size_t>(pos))) + 1;
+  if (IndexCurrent()) return static_cast<int>(line_index_.LineOf(static_cast<size_t>(pos), SpansOf(buf))) + 1;
   // The number of the buffer line that holds the first displayed character (in wrap
   // mode too, where the toolkit keeps it because the line-number column is shown).
   int top = get_absolute_top_line_number();
@@ -152,7 +147,7 @@ int MyEdi::LineStartOf(int line) const {
   Fl_Text_Buffer* buf = buffer();
   if (!buf) return 0;
   if (line < 1) line = 1;
-  if (IndexCurrent()) return static_cast<int>(line_index_.LineStart(static_cast<size_t>(line - 1)));
+  if (IndexCurrent()) return static_cast<int>(line_index_.LineStart(static_cast<size_t>(line - 1), SpansOf(buf)));
   // skip_lines stops at the end of the text; the start of the line it reached is then
   // the start of the last line.
   return buf->line_start(buf->skip_lines(0, line - 1));
@@ -174,8 +169,9 @@ void MyEdi::UpdateStatus() {
 void MyEdi::WrapIfLong(int from, int to) {
   if (bWrapped || !buffer()) return;
   // The whole text, as at opening: the index knows its longest line.
-  const bool whole = from <= 0 && to >= buffer()->length() && IndexedLines() >= 0;
-  if (whole ? line_index_.LongestLine() <= static_cast<size_t>(LONG_LINE)
+  const bool whole = from <= 0 && to >= buffer()->length() && line_index_built_ && !line_index_on_ &&
+                     IndexedLines() >= 0;
+  if (whole ? line_index_.LongestBuilt() <= static_cast<size_t>(LONG_LINE)
             : !HasLineLongerThan(buffer(), from, to, LONG_LINE))
     return;
   bWrapped = true;
