@@ -330,7 +330,8 @@ void MainWindow::WorkProgress(const std::string& what, double fraction) {
   }
   char percent[16];
   snprintf(percent, sizeof percent, " %d %%", static_cast<int>(fraction * 100));
-  const std::string text = what + percent + " \xE2\x80\x93 Esc bricht ab";
+  // Once all is done that Escape could stop, only the rest of the work remains.
+  const std::string text = what + percent + (fraction < 1 ? " \xE2\x80\x93 Esc bricht ab" : "");
   if (text != progress_text_) {
     progress_text_ = text;
     progress_->copy_label(text.c_str());

@@ -194,7 +194,8 @@ MyEdi* DocumentIO::ReadIntoTab(const std::string& path, std::string* why) {
     // The new tab is made inside the work too: nothing else may start before it stands.
     WorkSteps steps(work_, std::string("Öffnen von ") + fl_filename_name(path.c_str()));
     r = ReadTextFile(path.c_str(), file, kMaxTextLength, &steps);
-    if (r == READ_OK) e = docs_.Add(fl_filename_name(path.c_str()), path, file);
+    // Once read, the open goes through to its tab; the window is drawn between the steps.
+    if (r == READ_OK) e = docs_.Add(fl_filename_name(path.c_str()), path, file, [this] { work_.Step(1, 1); });
   }
   if (r == READ_CANCELLED) {
     why->clear();  // the user stopped it: no tab, nothing to tell

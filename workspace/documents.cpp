@@ -81,7 +81,11 @@ void Documents::Activate(MyEdi* e) {
   FocusEditor();
 }
 
-MyEdi* Documents::Add(const char* label, const std::string& path, TextFile& text) {
+MyEdi* Documents::Add(const char* label, const std::string& path, TextFile& text,
+                      const std::function<void()>& between) {
+  auto step = [&between] {
+    if (between) between();
+  };
   if (path.size() >= kMaxPath) return nullptr;
   const size_t len = text.data ? text.length : 0;
   if (len > kMaxTextLength) return nullptr;
@@ -104,6 +108,7 @@ MyEdi* Documents::Add(const char* label, const std::string& path, TextFile& text
     // before the style buffer is made, so that no more than two blocks of its size
     // live at once.
     if (len > static_cast<size_t>(kStyleAllAtOnce)) free(text.Release());
+    step();
   }
 
   // Outside any group: the window puts it under its tab, which gives it its place.
@@ -129,6 +134,7 @@ MyEdi* Documents::Add(const char* label, const std::string& path, TextFile& text
   // Before the display attaches itself: runs after the display's own update.
   tb->add_modify_callback(longline_cb, e);
   e->buffer(tb);
+  step();
   e->BuildLineIndex();
   tb->add_modify_callback(linenumbers_modify_cb, e);
   ::ShowLineNumbers(e, session_.LineNumbers());
@@ -136,6 +142,7 @@ MyEdi* Documents::Add(const char* label, const std::string& path, TextFile& text
   // The letters for the whole text, from the block that is still at hand.
   style_init(e, text.data);
   free(text.Release());
+  step();
 
   e->copy_label(label);
   docs_.push_back(e);

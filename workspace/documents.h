@@ -3,6 +3,7 @@
 // it); FocusEditor() the one place that gives the keyboard back to the active editor.
 // The window shows the documents as the observer is told.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,8 +48,11 @@ class Documents : public EditorHooks {
   // A document labelled `label` for `path` that takes over `text` (whose block it
   // releases), styled for the kind that `path`'s extension gives, and activated. Null,
   // with nothing changed, when the path or the text does not fit or the memory for the
-  // buffers cannot be had.
-  MyEdi* Add(const char* label, const std::string& path, TextFile& text);
+  // buffers cannot be had. `between` runs between the steps of making it (a large text
+  // takes a while for each: the copy, the display's count of its lines, the index, the
+  // style buffer), so that the window can be drawn meanwhile.
+  MyEdi* Add(const char* label, const std::string& path, TextFile& text,
+             const std::function<void()>& between = nullptr);
   // Closes `e` and releases it with its buffers, then activates the document the tabs
   // show next. The last document is never closed (false).
   bool Close(MyEdi* e);
