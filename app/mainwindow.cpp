@@ -147,6 +147,9 @@ MainWindow::MainWindow(Fl_Menu_Item* menu)
   SetTick(SYNTAX_ITEM_PATH, false);
   SetTick(LINENUMBERS_ITEM_PATH, true);
   SetTick(SAVE_BEFORE_BUILD_ITEM_PATH, true);
+  SetTick(AUTO_INDENT_ITEM_PATH, true);
+  SetTick(COST_COLUMN_ITEM_PATH, true);
+  SetTick(ASM_UPPER_ITEM_PATH, false);
   SetToolCommandsActive(true);
   RecentFilesChanged({});
 }
@@ -177,6 +180,10 @@ void MainWindow::BuildStatusBar(int W) {
   column_->value("001");
   bar->fixed(column_, 100);
   bar->fixed(new Fl_Box(0, 0, 10, 0), 10);
+  // The selected lines' bytes and cycles, as wide as their text.
+  cost_status_ = new Fl_Box(0, 0, 0, 0);
+  cost_status_->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
+  bar->fixed(cost_status_, 0);
   tool_status_ = new Fl_Box(0, 0, 0, 0);
   tool_status_->box(FL_FLAT_BOX);
   tool_status_->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
@@ -290,10 +297,24 @@ void MainWindow::CursorMoved(MyEdi*, int line, int col) {
 
 // --- Settings ---
 
+void MainWindow::SelectionCost(MyEdi*, const std::string& text) {
+  if (cost_status_->label() && text == cost_status_->label()) return;
+  cost_status_->copy_label(text.c_str());
+  int w = 0, h = 0;
+  if (!text.empty()) cost_status_->measure_label(w, h);
+  Fl_Flex* bar = static_cast<Fl_Flex*>(status_bar_);
+  bar->fixed(cost_status_, text.empty() ? 0 : w + 16);
+  bar->layout();
+  bar->redraw();
+}
+
 void MainWindow::SettingsChanged() {
   if (!ws_) return;
   SetTick(LINENUMBERS_ITEM_PATH, ws_->session().LineNumbers());
   SetTick(SAVE_BEFORE_BUILD_ITEM_PATH, ws_->session().SaveBeforeBuild());
+  SetTick(AUTO_INDENT_ITEM_PATH, ws_->session().EditorOn(Session::kAutoIndent));
+  SetTick(COST_COLUMN_ITEM_PATH, ws_->session().EditorOn(Session::kCostColumn));
+  SetTick(ASM_UPPER_ITEM_PATH, ws_->session().EditorOn(Session::kAsmUpper));
 }
 
 void MainWindow::RecentFilesChanged(const std::vector<std::string>& files) {

@@ -1,6 +1,7 @@
 #include "app/menu.h"
 
 #include "app/window_commands.h"
+#include "commands/assist_commands.h"
 #include "commands/bookmark_commands.h"
 #include "commands/debug_commands.h"
 #include "commands/edit_commands.h"
@@ -15,7 +16,7 @@
 // table (app/keys.h). "&Letzte Dateien..." becomes a submenu at run time and stays
 // greyed while the list is empty. "&Meldungen" is the window's own switch of the
 // message pane.
-Fl_Menu_Item menu_mmenu[58] = {
+Fl_Menu_Item menu_mmenu[63] = {
     {"&Datei", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 16, 0},  // 0
     {"&Neu", 0, cb_Neu, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 1
     {"&Oeffnen...", 0, cb_Oeffnen, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 2
@@ -49,6 +50,9 @@ Fl_Menu_Item menu_mmenu[58] = {
     {"Zeilennummern", 0, cb_Zeilennummern, 0, FL_MENU_TOGGLE | FL_MENU_VALUE, FL_NORMAL_LABEL, 0, 14, 0},  // 30
     {"&Meldungen", 0, cb_Meldungen, 0, FL_MENU_TOGGLE | FL_MENU_VALUE, FL_NORMAL_LABEL, 0, 14, 0},  // 31
     {"Vor dem Übersetzen speichern", 0, cb_SaveBeforeBuild, 0, FL_MENU_TOGGLE | FL_MENU_VALUE, FL_NORMAL_LABEL, 0, 14, 0},  // 32
+    {"Automatisch einrücken", 0, cb_AutoIndent, 0, FL_MENU_TOGGLE | FL_MENU_VALUE, FL_NORMAL_LABEL, 0, 14, 0},
+    {"Bytes und Zyklen", 0, cb_CostColumn, 0, FL_MENU_TOGGLE | FL_MENU_VALUE, FL_NORMAL_LABEL, 0, 14, 0},
+    {"Assembler in Großbuchstaben", 0, cb_AsmUpper, 0, FL_MENU_TOGGLE, FL_NORMAL_LABEL, 0, 14, 0},
     {"Intel-Hex", 0, 0, 0, FL_MENU_INACTIVE | FL_MENU_TOGGLE, FL_NORMAL_LABEL, 0, 14, 0},  // 33
     {"&Zu Zeile", 0, cb_ZuZeile, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 34
     {"&Sonstiges", 0, 0, 0, FL_MENU_INACTIVE | FL_MENU_INVISIBLE, FL_NORMAL_LABEL, 0, 14, 0},  // 35
@@ -72,6 +76,8 @@ Fl_Menu_Item menu_mmenu[58] = {
     {"&Variable", 0, cb_Variable, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 53
     {"&Label", 0, cb_Label, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 54
     {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 55
+    {"&Hilfe zum Wort", 0, cb_WortHilfe, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},
+    {"&Vervollständigen", 0, cb_Vervollstaendigen, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},
     {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 56
     {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 57
 };

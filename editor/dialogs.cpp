@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "editor/help_window.h"
+
 namespace {
 
 // Texts as the dialogs show them: long lines (paths) wrapped to fit the screen, every
@@ -39,6 +41,7 @@ struct FltkDialogs : DialogBackend {
     if (r == 0) path = chooser.filename() ? chooser.filename() : "";
     return r;
   }
+  void help(const char* title, const char* text) override { RunHelpWindow(title, text); }
 };
 
 std::string& ChooserFolder() {
@@ -115,6 +118,11 @@ int dlg_choose_file(const char* title, int type, std::string& path) {
     if (slash != std::string::npos) ChooserFolder() = slash ? path.substr(0, slash) : "/";
   }
   return r;
+}
+
+void dlg_help(const std::string& title, const std::string& text) {
+  backend->help(title.c_str(), text.c_str());
+  dlg_closed();
 }
 
 void dlg_set_closed_hook(void (*hook)()) { closed_hook = hook; }

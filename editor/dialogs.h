@@ -18,6 +18,8 @@ struct DialogBackend {
   // Returns 0 when a file was chosen and stores its path in `path`, 1 when cancelled,
   // -1 on failure.
   virtual int choose_file(const char* title, int type, std::string& path) = 0;
+  // A help text under a title (F1), in a font of fixed width; returns when it is closed.
+  virtual void help(const char* title, const char* text) = 0;
 };
 
 enum { DLG_OPEN_FILE = 0, DLG_SAVE_FILE = 1, DLG_CONFIRM_REPLACE = 2 };
@@ -32,6 +34,8 @@ int dlg_choice(const char* fmt, const char* b0, const char* b1, const char* b2, 
     __attribute__((format(printf, 1, 5)));
 const char* dlg_input(const char* label, const char* deflt);
 int dlg_choose_file(const char* title, int type, std::string& path);
+// Shows a help text (editor/help_window.h) until the user closes it.
+void dlg_help(const std::string& title, const std::string& text);
 
 // Runs after every dialog and chooser has closed; the layer that owns the window sets it
 // to give the keyboard back to the active editor.

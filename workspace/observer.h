@@ -28,6 +28,9 @@ class WorkspaceObserver {
   virtual void DocumentStateChanged(MyEdi* e) {}
   // Where the cursor of `e` is: `line` from 1, `col` from 0.
   virtual void CursorMoved(MyEdi* e, int line, int col) {}
+  // What the selected lines of the active document `e` cost ("12 Byte, 18 Zyklen =
+  // 19,5 µs"); empty when there is nothing to sum.
+  virtual void SelectionCost(MyEdi* e, const std::string& text) {}
 
   // --- Settings kept between runs ---
   // The line-number or the save-before-build setting changed: the ticks follow.

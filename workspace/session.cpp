@@ -1,5 +1,7 @@
 #include "workspace/session.h"
 
+#include <cstddef>
+
 #include "editor/dialogs.h"
 #include "workspace/observer.h"
 
@@ -24,6 +26,20 @@ void Session::SetSaveBeforeBuild(bool on) {
   view_.SettingsChanged();
 }
 
+namespace {
+
+// Where the editor's switches are kept, by EditorSwitch.
+const char* const kEditorGroup = "editor";
+const char* const kEditorKeys[] = {"autoindent", "costcolumn", "asmupper"};
+
+}  // namespace
+
+void Session::SetEditor(EditorSwitch s, bool on) {
+  editor_[s] = on;
+  view_.SettingsChanged();
+  if (keep_) NoteWrite(store_.SaveSwitch(kEditorGroup, kEditorKeys[s], on));
+}
+
 void Session::KeepLineNumbers() {
   if (keep_) NoteWrite(store_.SaveLineNumbers(line_numbers_));
 }
@@ -36,6 +52,8 @@ void Session::Load() {
   view_.RestoreLayout();
   line_numbers_ = store_.LoadLineNumbers();
   save_before_build_ = store_.LoadSaveBeforeBuild();
+  for (size_t i = 0; i < kEditorSwitches; ++i)
+    editor_[i] = store_.LoadSwitch(kEditorGroup, kEditorKeys[i], editor_[i]);
   view_.SettingsChanged();
   dlg_set_chooser_folder(store_.LoadChooserFolder());
 }
@@ -45,6 +63,8 @@ void Session::Save() {
   view_.KeepLayout();
   bool ok = store_.SaveLineNumbers(line_numbers_);
   ok = store_.SaveSaveBeforeBuild(save_before_build_) && ok;
+  for (size_t i = 0; i < kEditorSwitches; ++i)
+    ok = store_.SaveSwitch(kEditorGroup, kEditorKeys[i], editor_[i]) && ok;
   if (!dlg_chooser_folder().empty()) ok = store_.SaveChooserFolder(dlg_chooser_folder()) && ok;
   NoteWrite(ok);
 }

@@ -9,6 +9,7 @@
 #include "editor/dialogs.h"
 #include "workspace/docio.h"
 #include "workspace/documents.h"
+#include "workspace/linecosts.h"
 #include "workspace/observer.h"
 
 namespace {
@@ -94,7 +95,11 @@ bool ToolJob::Launch(ToolOrder order, const std::string& folder) {
 void ToolJob::Ended(const RunResult& r) {
   Show(log_.Finish(r));
   view_.ToolOutputEnd();
-  for (MyEdi* e : docs_.All()) MarkPlaces(e);
+  for (MyEdi* e : docs_.All()) {
+    MarkPlaces(e);
+    // What a build left beside the sources comes into their columns.
+    UpdateLineCosts(e);
+  }
   // The modal message after the run still counts as part of it: nothing else starts
   // before it is closed.
   std::function<void(const RunResult&)> done = std::move(order_.done);
