@@ -214,7 +214,8 @@ void CostColumn::Draw(MyEdi& e, int margin_x) {
   if (width <= 0 || !b) return;
   const DisplayArea area = DisplayTextArea(&e);
   const int row_h = DisplayRowHeight(&e);
-  if (row_h <= 0) return;
+  // A key that left the column as it was repaints only lines right of it.
+  if (row_h <= 0 || !fl_not_clipped(margin_x, area.y, width, area.h)) return;
   fl_push_clip(margin_x, area.y, width, area.h);
   // A line between the column and the text.
   fl_color(fl_rgb_color(170, 170, 170));
@@ -224,16 +225,19 @@ void CostColumn::Draw(MyEdi& e, int margin_x) {
   int pos = b->line_start(first);
   int line = e.LineOf(pos);
   size_t i = Lower(line);
+  // Rows are found by position, which measures text in the display's own fonts; the
+  // column's font is set again before each row is drawn.
+  int baseline = -1;
   while (i < rows_.size() && pos <= last) {
     if (rows_[i].cost.line == line) {
       int x = 0, y = 0;
       // A line that starts above the view (wrapped) shows nothing.
       if (e.position_to_xy(pos, &x, &y) && fl_not_clipped(margin_x, y, width, row_h)) {
+        fl_font(kFont, kSize);
+        if (baseline < 0) baseline = (row_h + fl_height()) / 2 - fl_descent();
         const std::string t = FormatLineCost(&rows_[i].cost, with_address_);
         fl_color(rows_[i].stale ? StaleColor() : FreshColor());
-        // Finding the row measured the text in its own fonts.
-        fl_font(kFont, kSize);
-        fl_draw(t.c_str(), left, y, width, row_h, FL_ALIGN_LEFT | FL_ALIGN_CLIP, nullptr, 0);
+        fl_draw(t.c_str(), static_cast<int>(t.size()), left, y + baseline);
       }
       ++i;
     }
