@@ -3,6 +3,8 @@
 
 #include <FL/Fl_Text_Buffer.H>
 
+#include <algorithm>
+
 #include "editor/MyEdi.h"
 #include "editor/bufmem.h"
 
@@ -16,7 +18,7 @@ bool WordChar(char c, SourceLang lang) {
 }
 
 // The word around `pos`; with `after`, also the one that ends right before it.
-WordHelp Find(const MyEdi& e, int pos, bool after) {
+WordHelp Find(const MyEdi& e, int pos, bool after, bool symbols) {
   WordHelp w;
   Fl_Text_Buffer* b = e.buffer();
   if (!b) return w;
@@ -25,7 +27,6 @@ WordHelp Find(const MyEdi& e, int pos, bool after) {
   const int ls = b->line_start(pos), le = b->line_end(pos);
   std::string line;
   if (le > ls) ReadRange(b, ls, le, line);
-  line.resize(static_cast<size_t>(le - ls));
   size_t col = static_cast<size_t>(pos - ls);
   const bool on = col < line.size() && WordChar(line[col], lang);
   if (!on && !(after && col > 0 && WordChar(line[col - 1], lang))) return w;
@@ -36,8 +37,7 @@ WordHelp Find(const MyEdi& e, int pos, bool after) {
   w.start = ls + static_cast<int>(s);
   w.end = ls + static_cast<int>(t);
   std::string text;
-  if (b->length() > 0) ReadRange(b, 0, b->length(), text);
-  text.resize(static_cast<size_t>(b->length()));
+  if (symbols && b->length() > 0) ReadRange(b, 0, b->length(), text);
   w.help = HelpFor(w.word, text, lang, e.Sense().sfrs);
   return w;
 }
@@ -49,6 +49,6 @@ SourceLang LangOf(const MyEdi& e) {
   return kind == KIND_C || kind == KIND_HEADER ? SourceLang::C : SourceLang::Asm;
 }
 
-WordHelp HelpAtCursor(const MyEdi& e) { return Find(e, e.insert_position(), true); }
+WordHelp HelpAtCursor(const MyEdi& e) { return Find(e, e.insert_position(), true, true); }
 
-WordHelp HelpAtChar(const MyEdi& e, int pos) { return Find(e, pos, false); }
+WordHelp HelpAtChar(const MyEdi& e, int pos, bool symbols) { return Find(e, pos, false, symbols); }

@@ -21,5 +21,7 @@ struct WordHelp {
 
 // The word the cursor stands in or right after.
 WordHelp HelpAtCursor(const MyEdi& e);
-// The word that the character at `pos` belongs to (the mouse rests on it).
-WordHelp HelpAtChar(const MyEdi& e, int pos);
+// The word that the character at `pos` belongs to (the mouse rests on it). Without
+// `symbols` the document's own labels and variables are not looked for (the tip does
+// not read through a document of megabytes while the mouse rests).
+WordHelp HelpAtChar(const MyEdi& e, int pos, bool symbols = true);

@@ -2,6 +2,7 @@
 #include "editor/word_tip.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Text_Buffer.H>
 #include <FL/Fl_Tooltip.H>
 #include <FL/fl_draw.H>
 #include <FL/platform.H>
@@ -64,7 +65,7 @@ void WordTip::Rest(void* self) {
 
 void WordTip::ShowFor(MyEdi& e, int pos) {
   Cancel();
-  WordHelp w = HelpAtChar(e, pos);
+  WordHelp w = HelpAtChar(e, pos, e.buffer() && e.buffer()->length() <= kSymbolsUpTo);
   Fl_Window* win = e.window();
   int x = 0, y = 0;
   if (w.help.empty() || !win || !e.visible_r() || !e.position_to_xy(w.start, &x, &y)) {

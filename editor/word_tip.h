@@ -18,6 +18,9 @@ class WordTip : public EditorPart {
   static constexpr double kDelay = 0.5;
   // At most this many lines of the help show; the rest is F1's.
   static constexpr size_t kMaxLines = 24;
+  // Up to this size the tip also looks for the document's own labels and variables
+  // (reading 10 MB for them takes about 80 ms); beyond it F1 does.
+  static constexpr int kSymbolsUpTo = 2 << 20;
 
   WordTip();
   ~WordTip() override;

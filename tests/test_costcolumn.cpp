@@ -1,7 +1,8 @@
 // The bytes-and-cycles column after a real build: what it shows beside each line equals
 // the listing's bytes and, summed over one pass of a loop, the cycles the simulator s51
 // counts; lines edited since the build turn grey and come back with the next build; the
-// selection's sum reaches the status bar at the target's clock.
+// selection's sum reaches the status bar at the target's clock. How the column is drawn
+// is tried in test_window_assist.cpp.
 #include <gtest/gtest.h>
 
 #include <FL/Fl.H>
@@ -13,7 +14,6 @@
 #include <time.h>
 
 #include <FL/Fl_Menu_Bar.H>
-#include <FL/platform.H>
 
 #include <functional>
 #include <map>
@@ -33,7 +33,6 @@
 #include "support/gui.h"
 #include "support/harness.h"
 #include "support/s51.h"
-#include "support/x11.h"
 #include "workspace/workspace.h"
 
 namespace {
@@ -151,29 +150,7 @@ size_t LeadingBlanks(Fl_Text_Buffer* b, int line) {
   return n;
 }
 
-// A key pressed and released in the editor, through its own key handling.
-void Key(MyEdi* e, int key, const char* text = "") {
-  static std::string t;
-  t = text;
-  Fl::e_keysym = key;
-  Fl::e_state = 0;
-  Fl::e_text = const_cast<char*>(t.c_str());
-  Fl::e_length = static_cast<int>(t.size());
-  e->handle(FL_KEYBOARD);
-  e->handle(FL_KEYUP);
-}
-
-// Pixels of the toolkit colour `color` in the column's part of the row of `line` in the
-// window as drawn.
-int ColumnPixels(MyEdi* e, int line, unsigned color) {
-  Fl::flush();
-  const uint32_t rgb = RGBOf(color);
-  const Shot shot = Grab(fl_xid(e->window()));
-  int x = 0, y = 0;
-  if (!e->position_to_xy(e->buffer()->skip_lines(0, line - 1), &x, &y)) return -1;
-  const int left = e->x() + e->NumberWidth(), width = e->linenumber_width() - e->NumberWidth();
-  return shot.Count(rgb, left, y, width, e->textsize());
-}
+void Key(MyEdi* e, int key, const char* text = "") { KeyInEditor(e, key, text); }
 
 }  // namespace
 
@@ -252,9 +229,6 @@ TEST_F(CostColumnTest, EditsGreyTheirLinesUntilTheNextBuild) {
     for (int l : built) v.push_back(l >= from ? l + by : l);
     return v;
   };
-  EXPECT_GT(ColumnPixels(e, 9, CostColumn::FreshColor()), 0);
-  EXPECT_EQ(ColumnPixels(e, 9, CostColumn::StaleColor()), 0);
-
   struct Step {
     const char* what;
     std::function<void()> edit;
@@ -291,14 +265,7 @@ TEST_F(CostColumnTest, EditsGreyTheirLinesUntilTheNextBuild) {
     }
     EXPECT_EQ(RowLines(col), st.rows);
     EXPECT_EQ(StaleLines(col), st.stale);
-    // The key repaints only its band of lines, the column's row with it.
-    if (&st == &steps[0]) {
-      EXPECT_GT(ColumnPixels(e, 9, CostColumn::StaleColor()), 0);
-    }
   }
-  EXPECT_GT(ColumnPixels(e, 9, CostColumn::StaleColor()), 0) << "an edited line is drawn grey";
-  EXPECT_EQ(ColumnPixels(e, 9, CostColumn::FreshColor()), 0);
-  EXPECT_GT(ColumnPixels(e, 5, CostColumn::FreshColor()), 0);
   SelectLines(e, 8, 9);
   EXPECT_NE(StatusCost().find("(teils geändert)"), std::string::npos) << StatusCost();
 
@@ -306,7 +273,6 @@ TEST_F(CostColumnTest, EditsGreyTheirLinesUntilTheNextBuild) {
   EXPECT_EQ(StaleLines(col), std::vector<int>{});
   EXPECT_EQ(col->RowOf(8)->cost.code, (std::vector<unsigned char>{0x7F, 20})) << "mov r7,#20";
   EXPECT_EQ(RowLines(col).size(), built.size() - 2);
-  EXPECT_GT(ColumnPixels(e, 9, CostColumn::FreshColor()), 0);
 }
 
 // What a build left is shown when the file is opened: as it is when the source is not
