@@ -155,7 +155,10 @@ fb="$work/fb.txt"
 : > "$fb"
 for r in $(seq "$runs"); do
   printf '   built file, round %d of %d\r' "$r" "$runs"
-  for who in q q0 f; do
+  # Who goes first changes from round to round, as above.
+  order="q q0 f"
+  [ $((r % 2)) = 1 ] || order="f q0 q"
+  for who in $order; do
     case "$who" in
       q) "$bin/qw_xbench" session --reps "$reps" -- "$bin/qw_app" "$built" >> "$qb" ;;
       q0) "$bin/qw_xbench" session --reps "$reps" -- "$bin/qw_app" --no-column "$built" >> "$q0" ;;
