@@ -1,5 +1,5 @@
-// "&Einstellungen": the highlighting switch of the active document, and the line-number
-// and save-before-build switches of the session. Each reads the tick of its check box,
+// "&Einstellungen": the highlighting switch of the active document, the line-number
+// and save-before-build switches of the session, and the target chip. Each reads the tick of its check box,
 // which the toolkit has flipped before it calls the handler; the widget argument is the
 // menu bar that holds it.
 #pragma once
@@ -18,3 +18,5 @@ void cb_Zeilennummern(Fl_Widget*, void*);
 // "Vor dem Übersetzen speichern": Uebersetzen saves the active document first, Make and
 // Clean every modified document in its folder (on at first; kept in the settings).
 void cb_SaveBeforeBuild(Fl_Widget*, void*);
+// "Z&ielsystem...": the target chip of the open project, or the default without one.
+void cb_Zielsystem(Fl_Widget*, void*);

@@ -158,6 +158,11 @@ TEST_F(Pane, LinesAndTheirStyles) {
   Line(RunStream::Err, "just standard error");
   Line(RunStream::Out, "../lib/u.c:7:2: warning: a warning on standard output");
   Line(RunStream::Out, "gr\xFC\xDF\x01" "e\tok \xC3\xA4");  // Latin-1 bytes, a control character
+  // What a line says decides its colour, not the stream it came on.
+  Line(RunStream::Err, "packihx: read 12 lines, wrote 20: OK.");
+  Line(RunStream::Out, "?ASlink-Warning-Undefined Global 'foo' referenced by module 'main'");
+  Line(RunStream::Err, "at 1: warning 118: option '--x' no longer supported");
+  Line(RunStream::Out, "sh: 1: stcgal: not found");
   Finish(Exited(2, 0.46));
   EXPECT_EQ(Lines(), (std::vector<std::string>{
                          "$ make -C '/p' FNM='x' 1>> '/p/x.log' 2> '/p/x y.err'",
@@ -166,9 +171,13 @@ TEST_F(Pane, LinesAndTheirStyles) {
                          "just standard error",
                          "../lib/u.c:7:2: warning: a warning on standard output",
                          "gr\xC3\xBC\xC3\x9F?e\tok \xC3\xA4",
+                         "packihx: read 12 lines, wrote 20: OK.",
+                         "?ASlink-Warning-Undefined Global 'foo' referenced by module 'main'",
+                         "at 1: warning 118: option '--x' no longer supported",
+                         "sh: 1: stcgal: not found",
                          "Fehler (Status 2) nach 0,5 s",
                      }));
-  EXPECT_EQ(LineStyles(), "EADBCAG");
+  EXPECT_EQ(LineStyles(), "EADAJAKBIBG");
   ASSERT_EQ(log.PlaceCount(), 2u);
   EXPECT_EQ(Show(log.Place(0)), "/p/x.c:3:0");
   EXPECT_EQ(log.Place(0).kind, MsgKind::Error);
@@ -371,7 +380,7 @@ TEST_F(Pane, ShowsARealCompile) {
   EXPECT_EQ(styles[0], MsgPane::ST_COMMAND);
   std::vector<std::string> underlined;
   for (size_t i = 0; i < lines.size(); ++i)
-    if (styles[i] == MsgPane::ST_ERR_PLACE) underlined.push_back(lines[i]);
+    if (styles[i] == MsgPane::ST_ERROR_PLACE) underlined.push_back(lines[i]);
   EXPECT_EQ(underlined, (std::vector<std::string>{
                             src + ":3: syntax error: token -> ';' ; column 11",
                             src + ":4: error 1: Syntax error, declaration ignored at 'P1'"}));

@@ -34,6 +34,7 @@
 #include "editor/MyEdi.h"
 #include "support/fake_dialogs.h"
 #include "support/gui.h"
+#include "support/harness.h"
 #include "support/s51.h"
 
 namespace {
@@ -469,7 +470,6 @@ TEST_F(Toolchain, Download) {
   const std::string proposal = "Zielfunk '" + dir_word + "/blink.ihx'";
   const std::string edited = "printf edited > '" + dir_word + "/edited.txt'";
   const std::string failing = "Zielfunk '" + dir_word + "/blink.ihx' && exit 9";
-  Doc(dir + "/blink.c", "blink", KIND_C);
 
   struct Case {
     const char* name;
@@ -490,6 +490,9 @@ TEST_F(Toolchain, Download) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // A fresh program: the line confirmed in the case before would be offered first.
+    ResetApp();
+    Doc(dir + "/blink.c", "blink", KIND_C);
     dialogs.shown.clear();
     dialogs.inputs = {c.answer};
     setenv("QW_ZIELFUNK_STATUS", c.status, 1);
