@@ -16,6 +16,7 @@ namespace {
 constexpr int kRowH = 28, kLabelH = 20, kMargin = 10, kGap = 8, kButtonW = 110;
 // An entry of the list shows at most this many characters; its whole text goes into the field.
 constexpr size_t kLabelChars = 120;
+const char kHint[] = "Eine Vorlage setzt ihren Befehl ins Feld.";
 
 }  // namespace
 
@@ -61,6 +62,7 @@ OfferDialog::OfferDialog(const char* label, const char* deflt, const char* offer
     note_ = new Fl_Box(0, 0, 0, 0);
     note_->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
     note_->labelsize(12);
+    note_->label(kHint);
     column->fixed(note_, kLabelH);
   }
 
@@ -110,7 +112,7 @@ void OfferDialog::Pick(int index) {
   input_->take_focus();
   input_->insert_position(input_->size());
   if (note_) {
-    note_text_ = o.note;
+    note_text_ = o.note.empty() ? kHint : o.note;
     note_->label(note_text_.c_str());
     note_->redraw();
   }

@@ -94,7 +94,7 @@ TargetDialog::TargetDialog(const TargetSettings& t, const std::string& scope) : 
     grid->row_weight(r, 0);
   }
   for (int c : {0, 2}) {
-    grid->col_width(c, 150);
+    grid->col_width(c, 160);
     grid->col_weight(c, 0);
   }
   grid->end();
@@ -114,7 +114,7 @@ TargetDialog::TargetDialog(const TargetSettings& t, const std::string& scope) : 
   column->end();
   win_->resizable(column);
   // The fixed rows and a few lines of the table.
-  win_->size_range(560, 2 * kMargin + 4 * kLabelH + 5 * kRowH + kGridRows * kRowH + 8 * kGap);
+  win_->size_range(620, 2 * kMargin + 4 * kLabelH + 5 * kRowH + kGridRows * kRowH + 8 * kGap);
   win_->end();
 
   custom_code_ = std::to_string(t.code_size);
@@ -194,7 +194,8 @@ void TargetDialog::SelectPart(int index) {
   }
   part_ = index;
   browser_->select(index + 2);
-  browser_->middleline(index + 2);
+  // Before the window is laid out the browser has no height to scroll in.
+  if (win_->shown()) browser_->make_visible(index + 2);
   ShowSizes();
 }
 
@@ -231,7 +232,12 @@ bool TargetDialog::Read(TargetSettings* out, std::string* error) const {
 bool TargetDialog::Run(TargetSettings* out) {
   confirmed_ = false;
   result_ = *out;
-  dlg_run_modal(win_, [](void* v) { static_cast<TargetDialog*>(v)->browser_->take_focus(); }, this);
+  dlg_run_modal(win_, [](void* v) {
+    TargetDialog* d = static_cast<TargetDialog*>(v);
+    d->browser_->topline(1);
+    d->browser_->make_visible(d->part_ + 2);
+    d->browser_->take_focus();
+  }, this);
   if (confirmed_) *out = result_;
   return confirmed_;
 }
