@@ -267,6 +267,49 @@ TEST_F(Pane, OutcomeAndFaultsInWords) {
 
 // F8 and Shift+F8: next and previous place from the selected line, with wrap-around;
 // a click (ActivateLine) on a place opens it, on another line only selects it.
+// The first error of a run that is not the follow-up of another: a linker that cannot
+// open the object a failed compile did not write comes second; a fault in words counts.
+TEST(RunLogErrors, FirstRealError) {
+  struct Line {
+    RunStream stream;
+    const char* text;
+  };
+  const char* kFollowUp = "?ASlink-Error-Could not open file '/p/main.rel'";
+  struct Case {
+    const char* name;
+    std::vector<Line> lines;
+    bool fault;  // the run ends with a step that could not start
+    long first;  // line of the run (the step's command line is line 0)
+  } cases[] = {
+      {"no error", {{RunStream::Out, "packihx: read 12 lines, wrote 20: OK."}}, false, -1},
+      {"the follow-up comes first",
+       {{RunStream::Err, kFollowUp}, {RunStream::Out, "main.c:3: error 20: Undefined identifier 'x'"}}, false, 2},
+      {"only a follow-up", {{RunStream::Out, "plain"}, {RunStream::Err, kFollowUp}}, false, 2},
+      {"warnings are no errors",
+       {{RunStream::Err, "main.c:3: warning 158: overflow"}, {RunStream::Out, "at 1: error 258: bad option"}}, false, 2},
+      {"a program that could not start", {{RunStream::Out, "plain"}}, true, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunLog log;
+    log.Begin("/p");
+    RunStep step;
+    step.line = "make";
+    log.Step(step);
+    for (const Line& l : c.lines) log.Add(l.stream, l.text);
+    RunResult r;
+    if (c.fault) {
+      r.how = RunResult::How::NotStarted;
+      r.fault = RunFault::Program;
+      r.code = ENOENT;
+      r.what = "stcgal";
+      log.StepEnd(r);
+    }
+    log.Finish(r);
+    EXPECT_EQ(log.FirstError(), c.first);
+  }
+}
+
 TEST_F(Pane, PlaceNavigation) {
   Begin("", "/p");
   Line(RunStream::Out, "line 0");
