@@ -259,7 +259,7 @@ void MainWindow::DocumentRemoved(MyEdi* e) {
 
 void MainWindow::SetTitle(const MyEdi* e) {
   std::string title = kTitle;
-  if (!project_name_.empty()) title += "[" + project_name_ + "] ";
+  if (!project_name_.empty()) title += "[" + project_name_ + "]" + (e ? " " : "");
   if (e) title += e->FPath;
   copy_label(title.c_str());
 }
