@@ -117,8 +117,8 @@ std::vector<RunLog::Line> RunLog::Step(const RunStep& step) {
 }
 
 RunLog::Kind RunLog::Add(RunStream, const std::string& text) {
-  const MsgKind meaning = MeaningOf(text);
   MsgLine m = scanner_.Scan(text);
+  const MsgKind meaning = MeaningOf(text, m);
   Kind kind = meaning == MsgKind::Error     ? kError
               : meaning == MsgKind::Warning ? kWarning
               : meaning == MsgKind::Ok      ? kOk
