@@ -3,6 +3,8 @@
 #include <FL/Fl_Menu_.H>
 
 #include "editor/MyEdi.h"
+#include "editor/dialogs.h"
+#include "editor/target_dialog.h"
 #include "highlight/upkeep.h"
 #include "workspace/workspace.h"
 
@@ -55,6 +57,18 @@ void cb_SaveBeforeBuild(Fl_Widget* w, void*) {
   if (!item || !ws) return;
   ws->session().SetSaveBeforeBuild(item->value() != 0);
   ws->session().KeepSaveBeforeBuild();
+}
+
+void cb_Zielsystem(Fl_Widget*, void*) {
+  Workspace* ws = Workspace::Current();
+  if (!ws) return;
+  TargetSettings t = ws->target().Current();
+  const std::string scope = ws->project().IsOpen()
+                                ? "Für das Projekt --" + ws->project().Name() + "--"
+                                : std::string("Voreinstellung, solange kein Projekt geöffnet ist");
+  TargetDialog dialog(t, scope);
+  if (!dialog.Run(&t)) return;
+  if (!ws->target().Set(t)) dlg_alert("Zielsystem nicht übernommen: %s", TargetProblem(t).c_str());
 }
 
 void cb_AutoIndent(Fl_Widget* w, void*) { EditorSwitch(w, AUTO_INDENT_ITEM_PATH, Session::kAutoIndent); }

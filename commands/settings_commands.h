@@ -1,7 +1,7 @@
-// "&Einstellungen": the highlighting switch of the active document, and the line-number,
-// save-before-build and editor switches of the session. Each reads the tick of its check box,
-// which the toolkit has flipped before it calls the handler; the widget argument is the
-// menu bar that holds it.
+// "&Einstellungen": the highlighting switch of the active document, the line-number,
+// save-before-build and editor switches of the session, and the target chip. Each switch
+// reads the tick of its check box, which the toolkit has flipped before it calls the
+// handler; the widget argument is the menu bar that holds it.
 #pragma once
 class Fl_Widget;
 
@@ -29,3 +29,5 @@ void cb_CostColumn(Fl_Widget*, void*);
 // "Assembler in Großbuchstaben": completion and the keyword lists write assembler
 // keywords in capitals (off at first: lower case).
 void cb_AsmUpper(Fl_Widget*, void*);
+// "Z&ielsystem...": the target chip of the open project, or the default without one.
+void cb_Zielsystem(Fl_Widget*, void*);

@@ -21,9 +21,13 @@ Workspace::Workspace(WorkspaceObserver& view)
       recent_(session_, view),
       docs_(session_, target_, view),
       io_(docs_, recent_),
+      project_(session_, docs_, io_, target_, view),
+      memory_(session_),
       job_(docs_, io_, view),
       debugger_(docs_, view) {
   current = this;
+  // The simulator takes the target's CPU type.
+  debugger_.cpu_type = [this] { return SizesOf(target_.Current()).s51_type; };
   dlg_set_closed_hook(FocusAfterDialog);
 }
 
