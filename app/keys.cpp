@@ -6,6 +6,7 @@
 #include "app/mainwindow.h"
 #include "app/msgpane.h"
 #include "app/window_commands.h"
+#include "commands/assist_commands.h"
 #include "commands/bookmark_commands.h"
 #include "commands/debug_commands.h"
 #include "commands/edit_commands.h"
@@ -36,6 +37,9 @@ const KeyBinding kKeys[] = {
     {'r', FL_CTRL | FL_SHIFT, KEY_ANYWHERE, cb_Zur},
     {'v', FL_CTRL | FL_SHIFT, KEY_ANYWHERE, cb_Vorw},
     {'t', FL_CTRL, KEY_ANYWHERE, cb_LZToggle},
+    {FL_F + 7, 0, KEY_ANYWHERE, cb_Uebersetzen},
+    {FL_F + 7, FL_SHIFT, KEY_ANYWHERE, cb_Make},
+    {FL_F + 7, FL_CTRL, KEY_ANYWHERE, cb_Clean},
     {FL_F + 8, 0, KEY_ANYWHERE, cb_NextPlace},
     {FL_F + 8, FL_SHIFT, KEY_ANYWHERE, cb_PrevPlace},
     {FL_Pause, FL_CTRL, KEY_ANYWHERE, cb_StopTool},
@@ -43,6 +47,8 @@ const KeyBinding kKeys[] = {
     {FL_F + 11, 0, KEY_ANYWHERE, cb_DebugStep},
     {FL_F + 9, 0, KEY_ANYWHERE, cb_DebugBreakpoint},
     {FL_F + 5, FL_SHIFT, KEY_ANYWHERE, cb_DebugQuit},
+    {FL_F + 1, 0, KEY_ANYWHERE, cb_WortHilfe},
+    {' ', FL_CTRL, KEY_ANYWHERE, cb_Vervollstaendigen},
     // Escape stops long work wherever the keyboard is; otherwise, while a tool runs,
     // Escape in the pane presses its "Abbrechen" (cb_StopTool).
     {FL_Escape, 0, KEY_WHILE_WORK, cb_CancelWork},

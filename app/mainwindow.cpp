@@ -21,6 +21,7 @@
 #include "commands/debug_commands.h"
 #include "commands/file_commands.h"
 #include "commands/search_commands.h"
+#include "commands/project_commands.h"
 #include "commands/settings_commands.h"
 #include "commands/tool_commands.h"
 #include "core/menulabel.h"
@@ -150,6 +151,9 @@ MainWindow::MainWindow(Fl_Menu_Item* menu)
   SetTick(LINENUMBERS_ITEM_PATH, true);
   SetTick(SAVE_BEFORE_BUILD_ITEM_PATH, true);
   SetTick(WRAP_SEARCH_ITEM_PATH, false);
+  SetTick(AUTO_INDENT_ITEM_PATH, true);
+  SetTick(COST_COLUMN_ITEM_PATH, true);
+  SetTick(ASM_UPPER_ITEM_PATH, false);
   SetToolCommandsActive(true);
   RecentFilesChanged({});
 }
@@ -181,6 +185,10 @@ void MainWindow::BuildStatusBar(int W) {
   column_->value("001");
   bar->fixed(column_, 100);
   bar->fixed(new Fl_Box(0, 0, 10, 0), 10);
+  // The selected lines' bytes and cycles, as wide as their text.
+  cost_status_ = new Fl_Box(0, 0, 0, 0);
+  cost_status_->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
+  bar->fixed(cost_status_, 0);
   tool_status_ = new Fl_Box(0, 0, 0, 0);
   tool_status_->box(FL_FLAT_BOX);
   tool_status_->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
@@ -271,10 +279,16 @@ void MainWindow::DocumentRemoved(MyEdi* e) {
   tabs_->show();
 }
 
+void MainWindow::SetTitle(const MyEdi* e) {
+  std::string title = kTitle;
+  if (!project_name_.empty()) title += "[" + project_name_ + "]" + (e ? " " : "");
+  if (e) title += e->FPath;
+  copy_label(title.c_str());
+}
+
 void MainWindow::DocumentActivated(MyEdi* e) {
   if (tabs_->value() != e) tabs_->value(e);
-  const std::string title = std::string(kTitle) + e->FPath;
-  copy_label(title.c_str());
+  SetTitle(e);
   e->labelcolor(24);
   tabs_->labelcolor(e->GetFlag(EF_MODIFIED) ? FL_RED : FL_BLACK);
   SetTick(SYNTAX_ITEM_PATH, e->GetFlag(EF_HIGHLIGHT));
@@ -348,11 +362,25 @@ void MainWindow::WorkProgress(const std::string& what, double fraction) {
 
 // --- Settings ---
 
+void MainWindow::SelectionCost(MyEdi*, const std::string& text) {
+  if (cost_status_->label() && text == cost_status_->label()) return;
+  cost_status_->copy_label(text.c_str());
+  int w = 0, h = 0;
+  if (!text.empty()) cost_status_->measure_label(w, h);
+  Fl_Flex* bar = static_cast<Fl_Flex*>(status_bar_);
+  bar->fixed(cost_status_, text.empty() ? 0 : w + 16);
+  bar->layout();
+  bar->redraw();
+}
+
 void MainWindow::SettingsChanged() {
   if (!ws_) return;
   SetTick(LINENUMBERS_ITEM_PATH, ws_->session().LineNumbers());
   SetTick(SAVE_BEFORE_BUILD_ITEM_PATH, ws_->session().SaveBeforeBuild());
   SetTick(WRAP_SEARCH_ITEM_PATH, ws_->session().WrapSearch());
+  SetTick(AUTO_INDENT_ITEM_PATH, ws_->session().EditorOn(Session::kAutoIndent));
+  SetTick(COST_COLUMN_ITEM_PATH, ws_->session().EditorOn(Session::kCostColumn));
+  SetTick(ASM_UPPER_ITEM_PATH, ws_->session().EditorOn(Session::kAsmUpper));
 }
 
 void MainWindow::RecentFilesChanged(const std::vector<std::string>& files) {
@@ -381,6 +409,21 @@ void MainWindow::RestoreLayout() {
 
 void MainWindow::KeepLayout() {
   if (ws_) ::KeepLayout(this, work_area_, ws_->session().store());
+}
+
+// --- The project ---
+
+void MainWindow::ProjectChanged(const std::string& name) {
+  project_name_ = name;
+  const int i = menu_->find_index(cb_ProjektSchliessen);
+  if (i >= 0) {
+    Fl_Menu_Item* item = const_cast<Fl_Menu_Item*>(&menu_->menu()[i]);
+    if (name.empty())
+      item->deactivate();
+    else
+      item->activate();
+  }
+  SetTitle(ws_ ? ws_->Active() : nullptr);
 }
 
 // --- The tool job ---

@@ -54,6 +54,8 @@ class MainWindow : public Fl_Double_Window, public WorkspaceObserver {
   Fl_Box* note() const { return note_; }
   // The progress of long work; shown only while one runs longer than a moment.
   Fl_Progress* progress() const { return progress_; }
+  // Status bar text with the selected lines' bytes and cycles.
+  Fl_Box* cost_status() const { return cost_status_; }
 
   // Shows or hides the message pane below the tabs; the tabs take its room while it is
   // hidden. The tick of "&Einstellungen/Meldungen" follows.
@@ -78,10 +80,12 @@ class MainWindow : public Fl_Double_Window, public WorkspaceObserver {
   void CursorMoved(MyEdi* e, int line, int col) override;
   void StatusNote(const std::string& text) override;
   void WorkProgress(const std::string& what, double fraction) override;
+  void SelectionCost(MyEdi* e, const std::string& text) override;
   void SettingsChanged() override;
   void RecentFilesChanged(const std::vector<std::string>& files) override;
   void RestoreLayout() override;
   void KeepLayout() override;
+  void ProjectChanged(const std::string& name) override;
   void ToolRunning(const std::string& what) override;
   void ToolOutputBegin(const std::string& title) override;
   void ToolOutputLine(const std::string& text, char kind) override;
@@ -103,6 +107,8 @@ class MainWindow : public Fl_Double_Window, public WorkspaceObserver {
   void BuildStatusBar(int W);
   void SetTick(const char* path, bool on);
   void SetToolCommandsActive(bool on);
+  // "Quarzwerk - ", the open project's name in brackets, the active document's path.
+  void SetTitle(const MyEdi* e);
 
   MainWindow* outer_;  // the current one before this one
   Workspace* ws_ = nullptr;
@@ -116,10 +122,12 @@ class MainWindow : public Fl_Double_Window, public WorkspaceObserver {
   Fl_Output* line_ = nullptr;
   Fl_Output* column_ = nullptr;
   Fl_Box* tool_status_ = nullptr;
+  Fl_Box* cost_status_ = nullptr;
   Fl_Box* note_ = nullptr;
   Fl_Progress* progress_ = nullptr;
   std::vector<Fl_Pixmap*> images_;
   std::string tool_status_text_;
+  std::string project_name_;
   std::string note_text_;
   std::string progress_text_;
   // The recent files' submenu: one item per entry and the end mark; the labels live

@@ -1,11 +1,13 @@
 #include "app/menu.h"
 
 #include "app/window_commands.h"
+#include "commands/assist_commands.h"
 #include "commands/bookmark_commands.h"
 #include "commands/debug_commands.h"
 #include "commands/edit_commands.h"
 #include "commands/file_commands.h"
 #include "commands/jump_commands.h"
+#include "commands/project_commands.h"
 #include "commands/search_commands.h"
 #include "commands/settings_commands.h"
 #include "commands/tool_commands.h"
@@ -13,19 +15,19 @@
 // The whole command vocabulary in the toolkit's flat submenu layout: a submenu title,
 // its items, then an empty item that ends the submenu. The shortcuts come from the key
 // table (app/keys.h). "&Letzte Dateien..." becomes a submenu at run time and stays
-// greyed while the list is empty. "&Meldungen" is the window's own switch of the
-// message pane.
-Fl_Menu_Item menu_mmenu[60] = {
+// greyed while the list is empty; "Projekt s&chließen..." is greyed while no project is
+// open. "&Meldungen" is the window's own switch of the message pane.
+Fl_Menu_Item menu_mmenu[66] = {
     {"&Datei", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 16, 0},  // 0
     {"&Neu", 0, cb_Neu, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 1
     {"&Oeffnen...", 0, cb_Oeffnen, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 2
     {"Schl&ießen", 0, cb_Schl, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 3
     {"&Speichern...", 0, cb_Speichern, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 4
     {"Speichern &unter...", 0, cb_Speichern1, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 5
-    {"P&rojekt öffnen...", 0, 0, 0, FL_MENU_INACTIVE | FL_MENU_INVISIBLE, FL_NORMAL_LABEL, 0, 14, 0},  // 6
-    {"Projekt s&chließen...", 0, 0, 0, FL_MENU_INACTIVE | FL_MENU_INVISIBLE, FL_NORMAL_LABEL, 0, 14, 0},  // 7
-    {"Letzte Proje&kte...", 0, 0, 0, FL_MENU_INACTIVE | FL_MENU_INVISIBLE, FL_NORMAL_LABEL, 0, 14, 0},  // 8
-    {"Neues &Projekt...", 0, 0, 0, FL_MENU_INACTIVE | FL_MENU_INVISIBLE, FL_NORMAL_LABEL, 0, 14, 0},  // 9
+    {"P&rojekt öffnen...", 0, cb_ProjektOeffnen, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 6
+    {"Projekt s&chließen...", 0, cb_ProjektSchliessen, 0, FL_MENU_INACTIVE, FL_NORMAL_LABEL, 0, 14, 0},  // 7
+    {"Letzte Proje&kte...", 0, cb_LetzteProjekte, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 8
+    {"Neues &Projekt...", 0, cb_NeuesProjekt, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 9
     {"&Letzte Dateien...", 0, 0, 0, FL_MENU_INACTIVE, FL_NORMAL_LABEL, 0, 14, 0},  // 10
     {"&Beenden", 0, cb_Beenden, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 11
     {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 12
@@ -40,7 +42,7 @@ Fl_Menu_Item menu_mmenu[60] = {
     {"&Wiederherstellen", 0, cb_Wiederherstellen, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 21
     {"&Uebersetzen", 0, cb_Uebersetzen, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 22
     {"&Make", 0, cb_Make, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 23
-    {"&Clean", 0, cb_Clean, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 24
+    {"C&lean", 0, cb_Clean, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 24
     {"&Download", 0, cb_Download, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 25
     {"Shell", 0, cb_Shell, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 26
     {"De&bug", 0, cb_Debug, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 27
@@ -51,29 +53,35 @@ Fl_Menu_Item menu_mmenu[60] = {
     {"&Meldungen", 0, cb_Meldungen, 0, FL_MENU_TOGGLE | FL_MENU_VALUE, FL_NORMAL_LABEL, 0, 14, 0},  // 32
     {"Vor dem Übersetzen speichern", 0, cb_SaveBeforeBuild, 0, FL_MENU_TOGGLE | FL_MENU_VALUE, FL_NORMAL_LABEL, 0, 14, 0},  // 33
     {"Suche am Ende von vorn fortsetzen", 0, cb_WrapSearch, 0, FL_MENU_TOGGLE, FL_NORMAL_LABEL, 0, 14, 0},  // 34
-    {"Intel-Hex", 0, 0, 0, FL_MENU_INACTIVE | FL_MENU_TOGGLE, FL_NORMAL_LABEL, 0, 14, 0},  // 35
-    {"&Zu Zeile", 0, cb_ZuZeile, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 36
-    {"&Sonstiges", 0, 0, 0, FL_MENU_INACTIVE | FL_MENU_INVISIBLE, FL_NORMAL_LABEL, 0, 14, 0},  // 37
-    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 38
-    {"&Funktionen", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 14, 0},  // 39
-    {"&Lesezeichen", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 14, 0},  // 40
-    {"&Rückwärts", 0, cb_Zur, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 41
-    {"&Vorwärts", 0, cb_Vorw, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 42
-    {"&Umschalten", 0, cb_LZToggle, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 43
-    {"&Liste", 0, cb_LZListe, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 44
-    {"&Alle löschen", 0, cb_LZAll, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 45
-    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 46
-    {"&Schlüsselworte", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 14, 0},  // 47
-    {"&SFR", 0, cb_SFR, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 48
-    {"S&Bit", 0, cb_SBit, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 49
-    {"&Mnemonic", 0, cb_Mnemonic, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 50
-    {"&C-Keyword", 0, cb_CKeyword, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 51
-    {"&Direktive", 0, cb_Direktive, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 52
-    {"&ASM-Direktive", 0, cb_AsmDirektive, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 53
-    {"C-&Types", 0, cb_CTypes, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 54
-    {"&Variable", 0, cb_Variable, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 55
-    {"&Label", 0, cb_Label, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 56
-    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 57
-    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 58
-    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 59
+    {"Automatisch einrücken", 0, cb_AutoIndent, 0, FL_MENU_TOGGLE | FL_MENU_VALUE, FL_NORMAL_LABEL, 0, 14, 0},  // 35
+    {"Bytes und Zyklen", 0, cb_CostColumn, 0, FL_MENU_TOGGLE | FL_MENU_VALUE, FL_NORMAL_LABEL, 0, 14, 0},  // 36
+    {"Assembler in Großbuchstaben", 0, cb_AsmUpper, 0, FL_MENU_TOGGLE, FL_NORMAL_LABEL, 0, 14, 0},  // 37
+    {"Z&ielsystem...", 0, cb_Zielsystem, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 38
+    {"Intel-Hex", 0, 0, 0, FL_MENU_INACTIVE | FL_MENU_TOGGLE, FL_NORMAL_LABEL, 0, 14, 0},  // 39
+    {"&Zu Zeile", 0, cb_ZuZeile, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 40
+    {"&Sonstiges", 0, 0, 0, FL_MENU_INACTIVE | FL_MENU_INVISIBLE, FL_NORMAL_LABEL, 0, 14, 0},  // 41
+    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 42
+    {"&Funktionen", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 14, 0},  // 43
+    {"&Lesezeichen", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 14, 0},  // 44
+    {"&Rückwärts", 0, cb_Zur, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 45
+    {"&Vorwärts", 0, cb_Vorw, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 46
+    {"&Umschalten", 0, cb_LZToggle, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 47
+    {"&Liste", 0, cb_LZListe, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 48
+    {"&Alle löschen", 0, cb_LZAll, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 49
+    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 50
+    {"&Schlüsselworte", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 14, 0},  // 51
+    {"&SFR", 0, cb_SFR, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 52
+    {"S&Bit", 0, cb_SBit, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 53
+    {"&Mnemonic", 0, cb_Mnemonic, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 54
+    {"&C-Keyword", 0, cb_CKeyword, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 55
+    {"&Direktive", 0, cb_Direktive, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 56
+    {"&ASM-Direktive", 0, cb_AsmDirektive, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 57
+    {"C-&Types", 0, cb_CTypes, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 58
+    {"&Variable", 0, cb_Variable, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 59
+    {"&Label", 0, cb_Label, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 60
+    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 61
+    {"&Hilfe zum Wort", 0, cb_WortHilfe, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 62
+    {"&Vervollständigen", 0, cb_Vervollstaendigen, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 63
+    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 64
+    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 65
 };

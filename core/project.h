@@ -36,7 +36,8 @@
 
 extern const char* const kProjectExt;  // ".qwp"
 
-enum class SourceKind { None, C, Asm };
+// NoSource rather than None: X11 defines None as a macro.
+enum class SourceKind { NoSource, C, Asm };
 // By the extension, in any case: ".c" C, ".asm", ".a51" and ".s" assembler.
 SourceKind SourceKindOf(const std::string& path);
 
@@ -67,6 +68,10 @@ std::string ProjectAbsolute(const std::string& folder, const std::string& entry)
 // settings.
 std::string ProjectProblem(const Project& p);
 
+// Why `entry` cannot stand as a line of a list of the file and read back the same, in
+// German naming it as `what` ("Dokument"); empty when it can.
+std::string ProjectEntryProblem(const std::string& entry, const char* what);
+
 // The text of the project file.
 std::string ProjectText(const Project& p);
 
@@ -90,4 +95,6 @@ bool SaveProject(const std::string& project_file, const Project& p, std::string*
 
 // The sources a folder offers for a new project: the names of its regular files (also
 // through symbolic links) with a source extension, hidden files left out, sorted by byte.
+// An assembler file beside a C file of the same name (what sdcc writes for it, and the
+// same object) is left out.
 std::vector<std::string> FolderSources(const std::string& folder);

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "editor/help_window.h"
+
 namespace {
 
 // Texts as the dialogs show them: long lines (paths) wrapped to fit the screen, every
@@ -36,6 +38,15 @@ struct FltkDialogs : DialogBackend {
   static void SelectFocusedInput(void*) {
     if (Fl_Input* in = dynamic_cast<Fl_Input*>(Fl::focus())) in->insert_position(in->size(), 0);
   }
+  const char* input_offers(const char* label, const char* deflt, const char* offers_label,
+                           const std::vector<DlgOffer>& offers) override {
+    if (offers.empty()) return input(label, deflt);
+    OfferDialog dialog(label, deflt, offers_label, offers);
+    const char* r = dialog.Run();
+    if (!r) return nullptr;
+    answer_ = r;  // valid until the next call, as fl_input's answer
+    return answer_.c_str();
+  }
   int choose_file(const char* title, int type, std::string& path) override {
     Fl_Native_File_Chooser chooser(0);
     chooser.title(title);
@@ -51,6 +62,10 @@ struct FltkDialogs : DialogBackend {
     if (r == 0) path = chooser.filename() ? chooser.filename() : "";
     return r;
   }
+  void help(const char* title, const char* text) override { RunHelpWindow(title, text); }
+
+ private:
+  std::string answer_;
 };
 
 std::string& ChooserFolder() {
@@ -125,6 +140,13 @@ const char* dlg_input_selected(const char* label, const char* deflt) {
   return r;
 }
 
+const char* dlg_input_offers(const char* label, const char* deflt, const char* offers_label,
+                             const std::vector<DlgOffer>& offers) {
+  const char* r = backend->input_offers(label, deflt, offers_label, offers);
+  dlg_closed();
+  return r;
+}
+
 int dlg_choose_file(const char* title, int type, std::string& path) {
   int r = backend->choose_file(title, type, path);
   dlg_closed();
@@ -133,6 +155,11 @@ int dlg_choose_file(const char* title, int type, std::string& path) {
     if (slash != std::string::npos) ChooserFolder() = slash ? path.substr(0, slash) : "/";
   }
   return r;
+}
+
+void dlg_help(const std::string& title, const std::string& text) {
+  backend->help(title.c_str(), text.c_str());
+  dlg_closed();
 }
 
 void dlg_set_closed_hook(void (*hook)()) { closed_hook = hook; }

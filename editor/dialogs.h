@@ -3,6 +3,9 @@
 // answer them and to read the exact text shown.
 #pragma once
 #include <string>
+#include <vector>
+
+#include "editor/offer_dialog.h"
 
 struct DialogBackend {
   virtual ~DialogBackend() = default;
@@ -15,11 +18,19 @@ struct DialogBackend {
   virtual const char* input(const char* label, const char* deflt) = 0;
   // The same with the default text selected, so that typing replaces it.
   virtual const char* input_selected(const char* label, const char* deflt) { return input(label, deflt); }
+  // The same with a list of offers under the field, each of which puts its text into the
+  // field when chosen. A backend that shows no list asks as input() does.
+  virtual const char* input_offers(const char* label, const char* deflt, const char* offers_label,
+                                   const std::vector<DlgOffer>& offers) {
+    return input(label, deflt);
+  }
   // type: DLG_OPEN_FILE or DLG_SAVE_FILE, the latter with DLG_CONFIRM_REPLACE when the
   // chooser must ask before an existing file is chosen (declining counts as cancelled).
   // Returns 0 when a file was chosen and stores its path in `path`, 1 when cancelled,
   // -1 on failure.
   virtual int choose_file(const char* title, int type, std::string& path) = 0;
+  // A help text under a title (F1), in a font of fixed width; returns when it is closed.
+  virtual void help(const char* title, const char* text) = 0;
 };
 
 enum { DLG_OPEN_FILE = 0, DLG_SAVE_FILE = 1, DLG_CONFIRM_REPLACE = 2 };
@@ -35,7 +46,12 @@ int dlg_choice(const char* fmt, const char* b0, const char* b1, const char* b2, 
 const char* dlg_input(const char* label, const char* deflt);
 // fl_input with the default text selected: typing replaces it (the search text).
 const char* dlg_input_selected(const char* label, const char* deflt);
+// The input dialog with offers (editor/offer_dialog.h), `offers_label` before the list.
+const char* dlg_input_offers(const char* label, const char* deflt, const char* offers_label,
+                             const std::vector<DlgOffer>& offers);
 int dlg_choose_file(const char* title, int type, std::string& path);
+// Shows a help text (editor/help_window.h) until the user closes it.
+void dlg_help(const std::string& title, const std::string& text);
 
 // Runs after every dialog and chooser has closed; the layer that owns the window sets it
 // to give the keyboard back to the active editor.

@@ -28,6 +28,8 @@ struct Reach : Fl_Text_Display {
   static constexpr void (Fl_Text_Display::*kCalcLineStarts)(int, int) = &Reach::calc_line_starts;
   static constexpr void (Fl_Text_Display::*kCalcLastChar)() = &Reach::calc_last_char;
   static constexpr void (Fl_Text_Display::*kUpdateVScrollBar)() = &Reach::update_v_scrollbar;
+  static constexpr int (Fl_Text_Display::*kXYToPosition)(int, int, int) const =
+      &Reach::xy_to_position;
 };
 
 }  // namespace
@@ -82,4 +84,8 @@ void DisplayJumpTo(Fl_Text_Display* d, int top, int first) {
   (d->*Reach::kCalcLastChar)();
   (d->*Reach::kUpdateVScrollBar)();
   d->damage(FL_DAMAGE_EXPOSE);
+}
+
+int DisplayCharAt(const Fl_Text_Display* d, int x, int y) {
+  return (d->*Reach::kXYToPosition)(x, y, Fl_Text_Display::CHARACTER_POS);
 }

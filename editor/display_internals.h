@@ -41,3 +41,6 @@ bool DisplayHasEmptyRows(const Fl_Text_Display* d);
 // at `first`, is its first row: the caller knows where the line starts, so the display
 // counts nothing (its own scroll counts the lines from where it stands).
 void DisplayJumpTo(Fl_Text_Display* d, int top, int first);
+// The buffer position of the character under the window point (x, y) (past a line's
+// end: that line's end).
+int DisplayCharAt(const Fl_Text_Display* d, int x, int y);

@@ -11,9 +11,11 @@
 
 #include "app/msgpane.h"
 #include "commands/tool_commands.h"
+#include "core/project.h"
 #include "editor/MyEdi.h"
 #include "support/fake_dialogs.h"
 #include "support/gui.h"
+#include "workspace/runlog.h"
 
 namespace {
 
@@ -40,6 +42,7 @@ TEST_F(FindInFilesCommand, ListsEveryMatchingLineAsAPlaceThatF8GoesTo) {
   ASSERT_EQ(mkdir((tmp / ".hidden").c_str(), 0755), 0);
   WriteFile(tmp / "main.asm", "\tMOV A,#1\n\tnop\n\tmov r7,a\n");
   WriteFile(tmp / "sub/util.c", "int x;\n// mov here, MOV there\n");
+  WriteFile(tmp / "sub/err.h", "#error: mov\n");
   WriteFile(tmp / "sub/regs.INC", "; Größe\n");
   WriteFile(tmp / "notes.txt", "mov\n");        // no source
   WriteFile(tmp / ".hidden/old.asm", "mov\n");  // hidden
@@ -53,12 +56,16 @@ TEST_F(FindInFilesCommand, ListsEveryMatchingLineAsAPlaceThatF8GoesTo) {
   for (const std::string& line :
        {tmp / "main.asm" + ":1: ; mov, not saved", tmp / "main.asm" + ":2: \tMOV A,#1",
        tmp / "main.asm" + ":4: \tmov r7,a", tmp / "sub/util.c" + ":2: // mov here, MOV there",
-       std::string("4 Treffer in 3 von 3 Dateien")})
+       tmp / "sub/err.h" + ":1: #error: mov", std::string("5 Treffer in 4 von 4 Dateien")})
     EXPECT_NE(pane.find(line + "\n"), std::string::npos) << line << "\nin:\n" << pane;
+  // A line found is a place, not an error, whatever its words.
+  const size_t hit = pane.find(tmp / "main.asm" + ":2:");
+  ASSERT_NE(hit, std::string::npos);
+  EXPECT_EQ(Win()->messages()->StyleBuffer()->byte_at(static_cast<int>(hit)), RunLog::kPlace);
   EXPECT_EQ(pane.find("notes.txt"), std::string::npos);
   EXPECT_EQ(pane.find("old.asm"), std::string::npos);
   EXPECT_NE(pane.find("Fertig nach"), std::string::npos);
-  ASSERT_EQ(Ws().job().Log().PlaceCount(), 4u);
+  ASSERT_EQ(Ws().job().Log().PlaceCount(), 5u);
   EXPECT_FALSE(Ws().job().Running());
   // The open document shows its lines found in the margin, in blue: they are no errors.
   ASSERT_EQ(e->Marks(MARKS_MARGIN).size(), 3u);
@@ -68,7 +75,8 @@ TEST_F(FindInFilesCommand, ListsEveryMatchingLineAsAPlaceThatF8GoesTo) {
   const struct {
     const char* file;
     const char* line;
-  } places[] = {{"main.asm", "1"}, {"main.asm", "2"}, {"main.asm", "4"}, {"sub/util.c", "2"}, {"main.asm", "1"}};
+  } places[] = {{"main.asm", "1"}, {"main.asm", "2"}, {"main.asm", "4"}, {"sub/err.h", "1"},
+                {"sub/util.c", "2"}, {"main.asm", "1"}};
   for (const auto& p : places) {
     SCOPED_TRACE(p.file);
     PressShortcut(FL_F + 8);
@@ -131,4 +139,28 @@ TEST_F(FindInFilesCommand, GreyedWhileAToolRunsAndCancelledWithoutText) {
   cb_StopTool(nullptr, nullptr);
   ASSERT_TRUE(PumpUntil([] { return !Ws().job().Running(); }, 10));
   EXPECT_TRUE(item->active());
+}
+
+// With a project open, its sources are searched, also those outside its folder, and then
+// the other sources of its folder; the active document's folder does not count.
+TEST_F(FindInFilesCommand, AProjectsSourcesAndItsFolder) {
+  ASSERT_EQ(mkdir((tmp / "proj").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((tmp / "shared").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((tmp / "elsewhere").c_str(), 0755), 0);
+  WriteFile(tmp / "proj/main.c", "void main(void) { warte(); }\n");
+  WriteFile(tmp / "proj/regs.h", "void warte(void);\n");
+  WriteFile(tmp / "shared/delay.asm", "_warte:\tret\n");
+  WriteFile(tmp / "shared/other.asm", "; warte, not in the project\n");
+  WriteFile(tmp / "elsewhere/x.asm", "; warte\n");
+  Project p;
+  p.sources = {"main.c", "../shared/delay.asm"};
+  ASSERT_TRUE(Ws().project().Create(tmp / "proj/proj.qwp", p));
+  ASSERT_TRUE(OpenTab(tmp / "elsewhere/x.asm"));
+  Find("warte");
+  const std::string pane = Pane();
+  for (const std::string& line : {tmp / "proj/main.c" + ":1:", tmp / "shared/delay.asm" + ":1:",
+                                  tmp / "proj/regs.h" + ":1:", std::string("3 Treffer in 3 von 3 Dateien")})
+    EXPECT_NE(pane.find(line), std::string::npos) << line << "\nin:\n" << pane;
+  EXPECT_EQ(pane.find("other.asm"), std::string::npos);
+  EXPECT_EQ(pane.find("elsewhere"), std::string::npos);
 }

@@ -254,19 +254,20 @@ TEST(ProjectFile, PathsAndKinds) {
     SourceKind kind;
   } kinds[] = {
       {"a.c", SourceKind::C},          {"A.C", SourceKind::C},          {"x/a.asm", SourceKind::Asm},
-      {"a.A51", SourceKind::Asm},      {"a.s", SourceKind::Asm},        {"a.h", SourceKind::None},
-      {"a.cpp", SourceKind::None},     {"v1.c/readme", SourceKind::None}, {"c", SourceKind::None},
-      {".c", SourceKind::C},           {"a.inc", SourceKind::None},
+      {"a.A51", SourceKind::Asm},      {"a.s", SourceKind::Asm},        {"a.h", SourceKind::NoSource},
+      {"a.cpp", SourceKind::NoSource},     {"v1.c/readme", SourceKind::NoSource}, {"c", SourceKind::NoSource},
+      {".c", SourceKind::C},           {"a.inc", SourceKind::NoSource},
   };
   for (const Kind& k : kinds) EXPECT_EQ(SourceKindOf(k.path), k.kind) << k.path;
 }
 
 // The sources a folder offers: C and assembler files, also through links, sorted; no
-// headers, folders, broken links or hidden files (the editor's save leftovers are hidden).
+// headers, folders, broken links or hidden files (the editor's save leftovers are hidden),
+// nor the assembler files sdcc wrote beside the C sources it compiled.
 TEST(ProjectFile, FolderSources) {
   TempDir tmp("qw-project");
   for (const char* name : {"main.c", "b.asm", "a.A51", "z.s", "led.h", "notes.txt", "Makefile",
-                           ".main.c.qw123", ".hidden.c", "Zebra.c"})
+                           ".main.c.qw123", ".hidden.c", "Zebra.c", "main.asm", "Zebra.s"})
     WriteFile(tmp / name, "x\n");
   ASSERT_EQ(mkdir((tmp / "dir.c").c_str(), 0755), 0);
   ASSERT_EQ(symlink("main.c", (tmp / "link.c").c_str()), 0);

@@ -212,6 +212,7 @@ void DebugSession::Start(MyEdi* e) {
     Message("Keine Zeileninformation zu --" + image + "-- gefunden; Schritte gehen nach Befehlen.",
             true);
   for (int line : BreakLines(e)) s.SetBreakpointAtLine(line);
+  if (cpu_type) s.SetCpu(cpu_type());
   if (!s.Start(image)) {
     Retire();
     view_.DebugModeChanged(WorkspaceObserver::kDebugIdle);

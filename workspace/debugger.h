@@ -2,6 +2,7 @@
 // (a red dot and frame, MARKS_DOT) and the program counter's line (a blue frame,
 // MARKS_FRAME) in that document's editor. The debug pane shows it through the observer.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,9 @@ class DebugSession {
   // Line numbers (from 1) of the breakpoints and of the program counter (0: none) in `e`.
   std::vector<int> BreakLines(const MyEdi* e) const;
   int PcLine(const MyEdi* e) const;
+
+  // The simulator's CPU type for a new session ("52", "C52"); the session's own while unset.
+  std::function<std::string()> cpu_type;
 
  private:
   void Start(MyEdi* e);

@@ -10,25 +10,33 @@
 #include "editor/bufmem.h"
 #include "services/longwork.h"
 #include "workspace/documents.h"
+#include "workspace/project_state.h"
 #include "workspace/tooljob.h"
 
-std::string SearchedFolder(const Documents& docs) {
+std::string SearchedFolder(const Documents& docs, const ProjectState& project) {
+  if (project.IsOpen()) return project.Folder();
   const std::string path = docs.Path();
   if (!docs.Active()) return path;
   const std::string folder = FolderOf(path);
   return folder.empty() ? (path[0] == '/' ? "/" : ".") : folder;
 }
 
-std::vector<std::string> SearchedFiles(const Documents& docs) { return ListSourceFiles(SearchedFolder(docs), true); }
+std::vector<std::string> SearchedFiles(const Documents& docs, const ProjectState& project) {
+  std::vector<std::string> files = project.IsOpen() ? project.Sources() : std::vector<std::string>();
+  for (const std::string& f : ListSourceFiles(SearchedFolder(docs, project), true))
+    if (std::find(files.begin(), files.end(), f) == files.end()) files.push_back(f);
+  return files;
+}
 
-FindJob::FindJob(Documents& docs, ToolJob& job, LongWork& work) : docs_(docs), job_(job), work_(work) {}
+FindJob::FindJob(Documents& docs, const ProjectState& project, ToolJob& job, LongWork& work)
+    : docs_(docs), project_(project), job_(job), work_(work) {}
 
 FindJob::~FindJob() = default;
 
 bool FindJob::Start(const std::string& needle) {
   if (find_ || needle.empty()) return false;
-  const std::string folder = SearchedFolder(docs_);
-  std::vector<std::string> files = SearchedFiles(docs_);
+  const std::string folder = SearchedFolder(docs_, project_);
+  std::vector<std::string> files = SearchedFiles(docs_, project_);
   const size_t count = files.size();
   // The lines found are marked blue in the margin: they are no errors.
   if (!job_.BeginOwn("Suche in Dateien", folder, [this] { work_.Cancel(); }, fl_rgb_color(40, 110, 220)))
@@ -66,7 +74,7 @@ bool FindJob::Slice() {
 void FindJob::Done(bool cancelled) {
   std::unique_ptr<FindInFiles> find = std::move(find_);
   if (!find) return;
-  for (const FileSkipped& s : find->Skipped()) job_.OwnNote(ReadRefusal(s.why, s.file, "durchsucht"), RunLog::kErr);
+  for (const FileSkipped& s : find->Skipped()) job_.OwnNote(ReadRefusal(s.why, s.file, "durchsucht"), RunLog::kError);
   const size_t hits = find->HitCount();
   std::string summary = hits == 0 ? "Keine Treffer" : hits == 1 ? "1 Treffer" : std::to_string(hits) + " Treffer";
   summary += " in " + std::to_string(find->FilesDone()) + " von " + std::to_string(find->Files()) +

@@ -11,21 +11,24 @@
 class Documents;
 class FindInFiles;
 class LongWork;
+class ProjectState;
 class ToolJob;
 
-// The files "In Dateien suchen..." searches: the sources (.c .h .asm .a51 .inc .s) of the
-// active document's folder and its sub-folders, or of the start directory before there
-// is a document. The one place that decides it.
-std::vector<std::string> SearchedFiles(const Documents& docs);
-// The folder those files are taken from.
-std::string SearchedFolder(const Documents& docs);
+// The files "In Dateien suchen..." searches, the one place that decides it: with a
+// project open, its sources and then the other sources (.c .h .asm .a51 .inc .s) of its
+// folder and the folders below (its headers and includes); without one, the sources of
+// the active document's folder and the folders below, or of the start directory before
+// there is a document.
+std::vector<std::string> SearchedFiles(const Documents& docs, const ProjectState& project);
+// The folder they are searched from: the project's, else that of those files.
+std::string SearchedFolder(const Documents& docs, const ProjectState& project);
 
 class FindJob {
  public:
   // Bytes of work in one slice: about a millisecond.
   static constexpr size_t kSlice = 1u << 20;
 
-  FindJob(Documents& docs, ToolJob& job, LongWork& work);
+  FindJob(Documents& docs, const ProjectState& project, ToolJob& job, LongWork& work);
   ~FindJob();
   FindJob(const FindJob&) = delete;
   FindJob& operator=(const FindJob&) = delete;
@@ -40,6 +43,7 @@ class FindJob {
   void Done(bool cancelled);
 
   Documents& docs_;
+  const ProjectState& project_;
   ToolJob& job_;
   LongWork& work_;
   std::unique_ptr<FindInFiles> find_;

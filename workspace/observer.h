@@ -34,6 +34,9 @@ class WorkspaceObserver {
   // Long work (`what` names it) got as far as `fraction` (0 to 1); an empty `what`: it is
   // over and its progress goes.
   virtual void WorkProgress(const std::string& what, double fraction) {}
+  // What the selected lines of the active document `e` cost ("12 Byte, 18 Zyklen =
+  // 19,5 µs"); empty when there is nothing to sum.
+  virtual void SelectionCost(MyEdi* e, const std::string& text) {}
 
   // --- Settings kept between runs ---
   // The line-number or the save-before-build setting changed: the ticks follow.
@@ -45,6 +48,10 @@ class WorkspaceObserver {
   virtual void KeepLayout() {}
   // The target in force changed (another part, clock, model, or a project came or went).
   virtual void TargetChanged() {}
+
+  // --- The project ---
+  // A project was opened (`name` is its name) or closed (`name` empty).
+  virtual void ProjectChanged(const std::string& name) {}
 
   // --- The tool job ---
   // A tool starts (`what` names it) or the run is over (`what` empty).

@@ -9,6 +9,7 @@
 #include "editor/dialogs.h"
 #include "workspace/docio.h"
 #include "workspace/documents.h"
+#include "workspace/linecosts.h"
 #include "workspace/observer.h"
 
 namespace {
@@ -63,8 +64,8 @@ bool ToolJob::RefuseWhileRunning() {
   return true;
 }
 
-void ToolJob::BeginRun(const std::string& name, const std::string& folder) {
-  running_ = name;
+void ToolJob::BeginRun(const std::string& folder) {
+  running_ = order_.name;
   own_mark_ = 0;
   step_ = 0;
   // A new run replaces the places of the one before.
@@ -76,14 +77,15 @@ void ToolJob::BeginRun(const std::string& name, const std::string& folder) {
   }
   view_.ToolRunning(running_);
   log_.Begin(folder);
-  view_.ToolOutputBegin(name);
+  view_.ToolOutputBegin(order_.title.empty() ? order_.name : order_.title);
+  for (const std::string& note : order_.notes) Show({log_.Note(note, RunLog::kNote)});
 }
 
 bool ToolJob::Launch(ToolOrder order, const std::string& folder) {
   if (RefuseWhileRunning()) return false;
   order_ = std::move(order);
   if (order_.show_out.size() < order_.steps.size()) order_.show_out.resize(order_.steps.size(), true);
-  BeginRun(order_.name, folder);
+  BeginRun(folder);
   if (!runner_.Start(order_.steps)) Ended(RunResult());
   return true;
 }
@@ -92,15 +94,16 @@ bool ToolJob::BeginOwn(const std::string& name, const std::string& folder, std::
                        unsigned mark) {
   if (RefuseWhileRunning()) return false;
   order_ = ToolOrder();
+  order_.name = name;
   own_stop_ = std::move(stop);
-  BeginRun(name, folder);
+  BeginRun(folder);
   own_mark_ = mark;
   return true;
 }
 
-void ToolJob::OwnLine(const std::string& text) { view_.ToolOutputLine(text, log_.Add(RunStream::Out, text)); }
+void ToolJob::OwnLine(const std::string& text) { view_.ToolOutputLine(text, log_.AddFound(text)); }
 
-void ToolJob::OwnNote(const std::string& text, RunLog::Kind kind) { Show({log_.Text(text, kind)}); }
+void ToolJob::OwnNote(const std::string& text, RunLog::Kind kind) { Show({log_.Note(text, kind)}); }
 
 void ToolJob::EndOwn(const RunResult& r) {
   own_stop_ = nullptr;
@@ -108,9 +111,22 @@ void ToolJob::EndOwn(const RunResult& r) {
 }
 
 void ToolJob::Ended(const RunResult& r) {
-  Show(log_.Finish(r));
+  RunReport report;
+  if (order_.report) report = order_.report(r);
+  Show(log_.Finish(r, report.failure));
+  for (const RunLog::Line& l : report.lines) Show({log_.Note(l.text, l.kind)});
   view_.ToolOutputEnd();
-  for (MyEdi* e : docs_.All()) MarkPlaces(e);
+  // The first error that is not the follow-up of another, in view; F8 starts there.
+  const long first = log_.FirstError();
+  if (!r.stopped && (!r.Ok() || !report.failure.empty()) && first >= 0) {
+    log_.StartAt(static_cast<size_t>(first));
+    view_.ToolLineChosen(static_cast<size_t>(first));
+  }
+  for (MyEdi* e : docs_.All()) {
+    MarkPlaces(e);
+    // What a build left beside the sources comes into their columns.
+    UpdateLineCosts(e);
+  }
   // The modal message after the run still counts as part of it: nothing else starts
   // before it is closed.
   std::function<void(const RunResult&)> done = std::move(order_.done);

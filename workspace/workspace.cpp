@@ -20,12 +20,16 @@ Workspace::Workspace(WorkspaceObserver& view)
       session_(view),
       target_(session_, view),
       recent_(session_, view),
-      docs_(session_, view),
+      docs_(session_, target_, view),
       io_(docs_, recent_, work_),
+      project_(session_, docs_, io_, target_, view),
+      memory_(session_),
       job_(docs_, io_, view),
       debugger_(docs_, view),
-      find_(docs_, job_, work_) {
+      find_(docs_, project_, job_, work_) {
   current = this;
+  // The simulator takes the target's CPU type.
+  debugger_.cpu_type = [this] { return SizesOf(target_.Current()).s51_type; };
   dlg_set_closed_hook(FocusAfterDialog);
   work_.on_progress = [&view](const std::string& what, double fraction) { view.WorkProgress(what, fraction); };
 }
@@ -37,6 +41,10 @@ Workspace::~Workspace() {
 Workspace* Workspace::Current() { return current; }
 
 void Workspace::Note(const std::string& text) { view_.StatusNote(text); }
+void Workspace::SetEditorSwitch(Session::EditorSwitch s, bool on) {
+  session_.SetEditor(s, on);
+  docs_.EditorSwitchesChanged();
+}
 
 void Workspace::SetLineNumbers(bool on) {
   session_.SetLineNumbers(on);

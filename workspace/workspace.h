@@ -1,7 +1,7 @@
 // The workspace: the program's state apart from the window. The documents and which one
 // is active, reading and writing them, the session settings and the recent files, the
-// running tool job with its places, the debugger session, the target chip and the last
-// search texts. It shows itself only through the observer it is given (the window);
+// running tool job with its places, the debugger session, the target chip, the open
+// project, what the tool dialogs remember and the last search texts. It shows itself only through the observer it is given (the window);
 // nothing in it calls a command handler. Making a new one gives the state of a freshly started program.
 #pragma once
 #include "editor/search.h"
@@ -10,10 +10,12 @@
 #include "workspace/docio.h"
 #include "workspace/documents.h"
 #include "workspace/findjob.h"
+#include "workspace/project_state.h"
 #include "workspace/recent.h"
 #include "workspace/session.h"
 #include "workspace/target.h"
 #include "workspace/tooljob.h"
+#include "workspace/toolmemory.h"
 
 class WorkspaceObserver;
 
@@ -39,12 +41,16 @@ class Workspace {
   TargetState& target() { return target_; }
   // Long work with its progress in the status bar (open, save, replace-all, find in files).
   LongWork& work() { return work_; }
+  ProjectState& project() { return project_; }
+  ToolMemory& memory() { return memory_; }
   MyEdi* Active() const { return docs_.Active(); }
 
   // Line numbers in every tab, kept for the next start ("Zeilennummern").
   void SetLineNumbers(bool on);
   // A word in the status bar on what a command just did; empty: none.
   void Note(const std::string& text);
+  // One of the editor's switches, for every document, kept for the next start.
+  void SetEditorSwitch(Session::EditorSwitch s, bool on);
 
  private:
   WorkspaceObserver& view_;
@@ -55,6 +61,8 @@ class Workspace {
   RecentFiles recent_;
   Documents docs_;
   DocumentIO io_;
+  ProjectState project_;
+  ToolMemory memory_;
   ToolJob job_;
   DebugSession debugger_;
   FindJob find_;

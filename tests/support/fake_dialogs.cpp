@@ -23,6 +23,8 @@ void FakeDialogs::message(const char* text) { shown.push_back({"message", text, 
 
 void FakeDialogs::alert(const char* text) { shown.push_back({"alert", text, ""}); }
 
+void FakeDialogs::help(const char* title, const char* text) { shown.push_back({"help", text, title}); }
+
 int FakeDialogs::choice(const char* text, const char* b0, const char* b1, const char* b2) {
   std::string buttons = std::string(b0 ? b0 : "") + "|" + (b1 ? b1 : "") + (b2 ? std::string("|") + b2 : "");
   shown.push_back({"choice", text, buttons});
@@ -40,6 +42,20 @@ const char* FakeDialogs::input(const char* label, const char* deflt) {
   if (!r) return nullptr;
   input_text_ = r;
   return input_text_.c_str();
+}
+
+const char* FakeDialogs::input_offers(const char* label, const char* deflt, const char* offers_label,
+                                      const std::vector<DlgOffer>& offers) {
+  this->offers_label = offers_label ? offers_label : "";
+  this->offers.clear();
+  for (const DlgOffer& o : offers) this->offers.push_back(o.label + "|" + o.text);
+  return input(label, deflt);
+}
+
+std::vector<std::string> FakeDialogs::OfferTexts() const {
+  std::vector<std::string> texts;
+  for (const std::string& o : offers) texts.push_back(o.substr(o.find('|') + 1));
+  return texts;
 }
 
 int FakeDialogs::choose_file(const char* title, int type, std::string& path) {

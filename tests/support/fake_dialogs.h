@@ -9,10 +9,10 @@
 class MyEdi;
 
 struct ShownDialog {
-  std::string kind;  // "message", "alert", "choice", "input", "file"
-  std::string text;  // formatted text, input label or chooser title
+  std::string kind;  // "message", "alert", "choice", "input", "file", "help"
+  std::string text;  // formatted text, input label, chooser title or help text
   std::string extra; // buttons of a choice ("Nein|Ja"), default of an input, chooser type
-                     // ("open", "save", "save+confirm")
+                     // ("open", "save", "save+confirm"), title of a help text
 };
 
 class FakeDialogs : public DialogBackend {
@@ -40,7 +40,17 @@ class FakeDialogs : public DialogBackend {
   void alert(const char* text) override;
   int choice(const char* text, const char* b0, const char* b1, const char* b2) override;
   const char* input(const char* label, const char* deflt) override;
+  // Recorded as kind "input", answered from `inputs` as input() is.
+  const char* input_offers(const char* label, const char* deflt, const char* offers_label,
+                           const std::vector<DlgOffer>& offers) override;
+  // The last input with offers (dlg_input_offers): the label before its list, and each
+  // offer's label and text as "label|text".
+  std::string offers_label;
+  std::vector<std::string> offers;
+  // Only the texts of those offers.
+  std::vector<std::string> OfferTexts() const;
   int choose_file(const char* title, int type, std::string& path) override;
+  void help(const char* title, const char* text) override;
 
  private:
   DialogBackend* before_;  // the backend that answered before this one
