@@ -10,6 +10,7 @@
 #include "core/s51reply.h"
 
 class MyEdi;
+struct DebugModel;
 
 class WorkspaceObserver {
  public:
@@ -58,6 +59,9 @@ class WorkspaceObserver {
   // A new session: no values, no message.
   virtual void DebugCleared() {}
   virtual void DebugState(const CpuState& s) {}
+  // What the views show at a stop (memory, watches, locals, the call chain, the code):
+  // once a stop, and again when a watch, a row or the external RAM's window changed.
+  virtual void DebugViews(const DebugModel& m) {}
   virtual void DebugMessage(const std::string& text, bool fault) {}
   virtual void DebugModeChanged(DebugMode m) {}
 };

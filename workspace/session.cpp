@@ -24,6 +24,15 @@ void Session::SetSaveBeforeBuild(bool on) {
   view_.SettingsChanged();
 }
 
+void Session::SetStopAtMain(bool on) {
+  stop_at_main_ = on;
+  view_.SettingsChanged();
+}
+
+void Session::KeepStopAtMain() {
+  if (keep_) NoteWrite(store_.SaveSwitch("debug", "stopatmain", stop_at_main_));
+}
+
 void Session::KeepLineNumbers() {
   if (keep_) NoteWrite(store_.SaveLineNumbers(line_numbers_));
 }
@@ -36,6 +45,7 @@ void Session::Load() {
   view_.RestoreLayout();
   line_numbers_ = store_.LoadLineNumbers();
   save_before_build_ = store_.LoadSaveBeforeBuild();
+  stop_at_main_ = store_.LoadSwitch("debug", "stopatmain", true);
   view_.SettingsChanged();
   dlg_set_chooser_folder(store_.LoadChooserFolder());
 }
@@ -45,6 +55,7 @@ void Session::Save() {
   view_.KeepLayout();
   bool ok = store_.SaveLineNumbers(line_numbers_);
   ok = store_.SaveSaveBeforeBuild(save_before_build_) && ok;
+  ok = store_.SaveSwitch("debug", "stopatmain", stop_at_main_) && ok;
   if (!dlg_chooser_folder().empty()) ok = store_.SaveChooserFolder(dlg_chooser_folder()) && ok;
   NoteWrite(ok);
 }

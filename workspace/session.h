@@ -26,9 +26,14 @@ class Session {
   // first).
   bool SaveBeforeBuild() const { return save_before_build_; }
   void SetSaveBeforeBuild(bool on);
+  // "Bei main anhalten": a C program's debugging starts stopped at main rather than at
+  // the reset address (on at first).
+  bool StopAtMain() const { return stop_at_main_; }
+  void SetStopAtMain(bool on);
   // Writes the switch to the settings file when settings are kept.
   void KeepLineNumbers();
   void KeepSaveBeforeBuild();
+  void KeepStopAtMain();
 
   // The window's place and panes, the switches and the chooser's folder: read before
   // the window is shown, written when the program ends (only when kept).
@@ -42,4 +47,5 @@ class Session {
   bool failure_told_ = false;
   bool line_numbers_ = true;
   bool save_before_build_ = true;
+  bool stop_at_main_ = true;
 };

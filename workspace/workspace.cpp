@@ -22,7 +22,7 @@ Workspace::Workspace(WorkspaceObserver& view)
       docs_(session_, view),
       io_(docs_, recent_),
       job_(docs_, io_, view),
-      debugger_(docs_, view) {
+      debugger_(docs_, io_, session_, target_, view) {
   current = this;
   dlg_set_closed_hook(FocusAfterDialog);
 }
