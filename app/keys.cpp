@@ -37,6 +37,10 @@ const KeyBinding kKeys[] = {
     {FL_Pause, FL_CTRL, KEY_ANYWHERE, cb_StopTool},
     {FL_F + 5, 0, KEY_ANYWHERE, cb_Debug},
     {FL_F + 11, 0, KEY_ANYWHERE, cb_DebugStep},
+    {FL_F + 10, 0, KEY_ANYWHERE, cb_DebugStepOver},
+    {FL_F + 11, FL_SHIFT, KEY_ANYWHERE, cb_DebugStepOut},
+    {FL_F + 10, FL_CTRL, KEY_ANYWHERE, cb_DebugRunToCursor},
+    {FL_F + 9, FL_CTRL, KEY_ANYWHERE, cb_DebugWatch},
     {FL_F + 9, 0, KEY_ANYWHERE, cb_DebugBreakpoint},
     {FL_F + 5, FL_SHIFT, KEY_ANYWHERE, cb_DebugQuit},
     // While a tool runs, Escape in the pane presses its "Abbrechen" (cb_StopTool).

@@ -71,10 +71,12 @@ class MainWindow : public Fl_Double_Window, public WorkspaceObserver {
   void DocumentActivated(MyEdi* e) override;
   void DocumentStateChanged(MyEdi* e) override;
   void CursorMoved(MyEdi* e, int line, int col) override;
+  bool EditorContextMenu(MyEdi* e) override;
   void SettingsChanged() override;
   void RecentFilesChanged(const std::vector<std::string>& files) override;
   void RestoreLayout() override;
   void KeepLayout() override;
+  void TargetChanged() override;
   void ToolRunning(const std::string& what) override;
   void ToolOutputBegin(const std::string& title) override;
   void ToolOutputLine(const std::string& text, char kind) override;
@@ -83,6 +85,7 @@ class MainWindow : public Fl_Double_Window, public WorkspaceObserver {
   void DebugShown(bool show) override;
   void DebugCleared() override;
   void DebugState(const CpuState& s) override;
+  void DebugViews(const DebugModel& m) override;
   void DebugMessage(const std::string& text, bool fault) override;
   void DebugModeChanged(DebugMode m) override;
 

@@ -15,7 +15,7 @@
 // table (app/keys.h). "&Letzte Dateien..." becomes a submenu at run time and stays
 // greyed while the list is empty. "&Meldungen" is the window's own switch of the
 // message pane.
-Fl_Menu_Item menu_mmenu[58] = {
+Fl_Menu_Item menu_mmenu[60] = {
     {"&Datei", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 16, 0},  // 0
     {"&Neu", 0, cb_Neu, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 1
     {"&Oeffnen...", 0, cb_Oeffnen, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 2
@@ -49,29 +49,31 @@ Fl_Menu_Item menu_mmenu[58] = {
     {"Zeilennummern", 0, cb_Zeilennummern, 0, FL_MENU_TOGGLE | FL_MENU_VALUE, FL_NORMAL_LABEL, 0, 14, 0},  // 30
     {"&Meldungen", 0, cb_Meldungen, 0, FL_MENU_TOGGLE | FL_MENU_VALUE, FL_NORMAL_LABEL, 0, 14, 0},  // 31
     {"Vor dem Übersetzen speichern", 0, cb_SaveBeforeBuild, 0, FL_MENU_TOGGLE | FL_MENU_VALUE, FL_NORMAL_LABEL, 0, 14, 0},  // 32
-    {"Intel-Hex", 0, 0, 0, FL_MENU_INACTIVE | FL_MENU_TOGGLE, FL_NORMAL_LABEL, 0, 14, 0},  // 33
-    {"&Zu Zeile", 0, cb_ZuZeile, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 34
-    {"&Sonstiges", 0, 0, 0, FL_MENU_INACTIVE | FL_MENU_INVISIBLE, FL_NORMAL_LABEL, 0, 14, 0},  // 35
-    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 36
-    {"&Funktionen", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 14, 0},  // 37
-    {"&Lesezeichen", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 14, 0},  // 38
-    {"&Rückwärts", 0, cb_Zur, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 39
-    {"&Vorwärts", 0, cb_Vorw, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 40
-    {"&Umschalten", 0, cb_LZToggle, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 41
-    {"&Liste", 0, cb_LZListe, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 42
-    {"&Alle löschen", 0, cb_LZAll, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 43
-    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 44
-    {"&Schlüsselworte", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 14, 0},  // 45
-    {"&SFR", 0, cb_SFR, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 46
-    {"S&Bit", 0, cb_SBit, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 47
-    {"&Mnemonic", 0, cb_Mnemonic, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 48
-    {"&C-Keyword", 0, cb_CKeyword, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 49
-    {"&Direktive", 0, cb_Direktive, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 50
-    {"&ASM-Direktive", 0, cb_AsmDirektive, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 51
-    {"C-&Types", 0, cb_CTypes, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 52
-    {"&Variable", 0, cb_Variable, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 53
-    {"&Label", 0, cb_Label, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 54
-    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 55
-    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 56
+    {"Bei main an&halten", 0, cb_StopAtMain, 0, FL_MENU_TOGGLE | FL_MENU_VALUE, FL_NORMAL_LABEL, 0, 14, 0},  // 33
+    {"Takt&frequenz...", 0, cb_Taktfrequenz, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 34
+    {"Intel-Hex", 0, 0, 0, FL_MENU_INACTIVE | FL_MENU_TOGGLE, FL_NORMAL_LABEL, 0, 14, 0},  // 35
+    {"&Zu Zeile", 0, cb_ZuZeile, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 36
+    {"&Sonstiges", 0, 0, 0, FL_MENU_INACTIVE | FL_MENU_INVISIBLE, FL_NORMAL_LABEL, 0, 14, 0},  // 37
+    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 38
+    {"&Funktionen", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 14, 0},  // 39
+    {"&Lesezeichen", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 14, 0},  // 40
+    {"&Rückwärts", 0, cb_Zur, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 41
+    {"&Vorwärts", 0, cb_Vorw, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 42
+    {"&Umschalten", 0, cb_LZToggle, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 43
+    {"&Liste", 0, cb_LZListe, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 44
+    {"&Alle löschen", 0, cb_LZAll, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 45
+    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 46
+    {"&Schlüsselworte", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 14, 0},  // 47
+    {"&SFR", 0, cb_SFR, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 48
+    {"S&Bit", 0, cb_SBit, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 49
+    {"&Mnemonic", 0, cb_Mnemonic, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 50
+    {"&C-Keyword", 0, cb_CKeyword, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 51
+    {"&Direktive", 0, cb_Direktive, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 52
+    {"&ASM-Direktive", 0, cb_AsmDirektive, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 53
+    {"C-&Types", 0, cb_CTypes, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 54
+    {"&Variable", 0, cb_Variable, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 55
+    {"&Label", 0, cb_Label, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 56
     {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 57
+    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 58
+    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 59
 };

@@ -2,4 +2,4 @@
 #include <FL/Fl_Menu_Item.H>
 
 // The menu bar's item table, used in place by the menu bar (58 entries).
-extern Fl_Menu_Item menu_mmenu[58];
+extern Fl_Menu_Item menu_mmenu[60];

@@ -2,13 +2,16 @@
 
 #include <FL/Fl_Menu_.H>
 
+#include "core/targets.h"
 #include "editor/MyEdi.h"
+#include "editor/dialogs.h"
 #include "highlight/upkeep.h"
 #include "workspace/workspace.h"
 
 const char* const SYNTAX_ITEM_PATH = "&Einstellungen/Syntaxhighligth";
 const char* const LINENUMBERS_ITEM_PATH = "&Einstellungen/Zeilennummern";
 const char* const SAVE_BEFORE_BUILD_ITEM_PATH = "&Einstellungen/Vor dem Übersetzen speichern";
+const char* const STOP_AT_MAIN_ITEM_PATH = "&Einstellungen/Bei main an&halten";
 
 namespace {
 
@@ -45,4 +48,30 @@ void cb_SaveBeforeBuild(Fl_Widget* w, void*) {
   if (!item || !ws) return;
   ws->session().SetSaveBeforeBuild(item->value() != 0);
   ws->session().KeepSaveBeforeBuild();
+}
+
+void cb_StopAtMain(Fl_Widget* w, void*) {
+  Fl_Menu_Item* item = Box(w, STOP_AT_MAIN_ITEM_PATH);
+  Workspace* ws = Workspace::Current();
+  if (!item || !ws) return;
+  ws->session().SetStopAtMain(item->value() != 0);
+  ws->session().KeepStopAtMain();
+}
+
+void cb_Taktfrequenz(Fl_Widget*, void*) {
+  Workspace* ws = Workspace::Current();
+  if (!ws) return;
+  TargetSettings t = ws->target().Current();
+  const std::string now = FormatClockHz(t.clock_hz);
+  const char* typed = dlg_input("Taktfrequenz des Zielsystems (z. B. 11,0592 MHz):", now.c_str());
+  if (!typed) return;
+  unsigned long hz = 0;
+  if (!ParseClockHz(typed, &hz)) {
+    dlg_alert("--%s-- ist keine Taktfrequenz (erlaubt: 1 Hz bis 1 GHz, etwa \"12 MHz\" oder "
+              "\"11059200\").",
+              typed);
+    return;
+  }
+  t.clock_hz = hz;
+  ws->target().Set(t);
 }

@@ -1,7 +1,7 @@
-// "&Einstellungen": the highlighting switch of the active document, and the line-number
-// and save-before-build switches of the session. Each reads the tick of its check box,
-// which the toolkit has flipped before it calls the handler; the widget argument is the
-// menu bar that holds it.
+// "&Einstellungen": the highlighting switch of the active document, the line-number,
+// save-before-build and stop-at-main switches of the session, and the target's clock.
+// Each switch reads the tick of its check box, which the toolkit has flipped before it
+// calls the handler; the widget argument is the menu bar that holds it.
 #pragma once
 class Fl_Widget;
 
@@ -9,6 +9,7 @@ class Fl_Widget;
 extern const char* const SYNTAX_ITEM_PATH;
 extern const char* const LINENUMBERS_ITEM_PATH;
 extern const char* const SAVE_BEFORE_BUILD_ITEM_PATH;
+extern const char* const STOP_AT_MAIN_ITEM_PATH;
 
 // Switches highlighting of the active document as the tick says and restyles it; without
 // a document the tick goes off again.
@@ -18,3 +19,8 @@ void cb_Zeilennummern(Fl_Widget*, void*);
 // "Vor dem Übersetzen speichern": Uebersetzen saves the active document first, Make and
 // Clean every modified document in its folder (on at first; kept in the settings).
 void cb_SaveBeforeBuild(Fl_Widget*, void*);
+// "Bei main anhalten": debugging a C program starts stopped at main (on at first; kept).
+void cb_StopAtMain(Fl_Widget*, void*);
+// "Taktfrequenz...": asks for the target's clock ("11,0592 MHz", "12000000"), which the
+// debugger's time goes by; a value that is no frequency is refused in words.
+void cb_Taktfrequenz(Fl_Widget*, void*);

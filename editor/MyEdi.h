@@ -31,6 +31,10 @@ class EditorHooks {
   virtual void CursorMoved(MyEdi* e, int line, int col) = 0;
   // A change of the text (the modified flag may have changed with it).
   virtual void TextChanged(MyEdi* e) = 0;
+  // The right mouse button was pressed in the text (the cursor is already at the place
+  // clicked, unless it was inside the selection). True when a menu of the owner's was
+  // shown; else the toolkit shows its own.
+  virtual bool ContextMenu(MyEdi* e) { return false; }
 };
 
 // Work that lags behind the text and must be done for the lines in view before they are

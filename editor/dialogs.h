@@ -3,6 +3,13 @@
 // answer them and to read the exact text shown.
 #pragma once
 #include <string>
+#include <vector>
+
+// An item of a pop-up menu; an inactive one is shown greyed.
+struct PopupItem {
+  std::string label;
+  bool active = true;
+};
 
 struct DialogBackend {
   virtual ~DialogBackend() = default;
@@ -18,6 +25,8 @@ struct DialogBackend {
   // Returns 0 when a file was chosen and stores its path in `path`, 1 when cancelled,
   // -1 on failure.
   virtual int choose_file(const char* title, int type, std::string& path) = 0;
+  // A pop-up menu at the mouse; the index of the item chosen, -1 when none was.
+  virtual int popup(const std::vector<PopupItem>& items) { return -1; }
 };
 
 enum { DLG_OPEN_FILE = 0, DLG_SAVE_FILE = 1, DLG_CONFIRM_REPLACE = 2 };
@@ -32,6 +41,9 @@ int dlg_choice(const char* fmt, const char* b0, const char* b1, const char* b2, 
     __attribute__((format(printf, 1, 5)));
 const char* dlg_input(const char* label, const char* deflt);
 int dlg_choose_file(const char* title, int type, std::string& path);
+// A pop-up menu at the mouse (the editor's context menu): the index of the item chosen,
+// -1 when it was closed without one.
+int dlg_popup(const std::vector<PopupItem>& items);
 
 // Runs after every dialog and chooser has closed; the layer that owns the window sets it
 // to give the keyboard back to the active editor.

@@ -23,6 +23,8 @@ struct Reach : Fl_Text_Display {
   static constexpr decltype(Reach::text_area) Fl_Text_Display::*kTextArea = &Reach::text_area;
   static constexpr int (Fl_Text_Display::*kPositionToLine)(int, int*) const = &Reach::position_to_line;
   static constexpr int (Fl_Text_Display::*kEmptyVLines)() const = &Reach::empty_vlines;
+  static constexpr int (Fl_Text_Display::*kXyToPosition)(int, int, int) const = &Reach::xy_to_position;
+  static constexpr int kCursorPos = Reach::CURSOR_POS;
 };
 
 }  // namespace
@@ -65,3 +67,7 @@ bool DisplayRowOf(const Fl_Text_Display* d, int pos, int* row) {
 }
 
 bool DisplayHasEmptyRows(const Fl_Text_Display* d) { return (d->*Reach::kEmptyVLines)() != 0; }
+
+int DisplayCursorPositionAt(const Fl_Text_Display* d, int x, int y) {
+  return (d->*Reach::kXyToPosition)(x, y, Reach::kCursorPos);
+}

@@ -16,9 +16,13 @@ struct MemoryPicture {
   unsigned start = 0;
   std::vector<int> bytes;
   std::vector<char> changed;  // 1 where the byte differs from the stop before
+  std::vector<int> was;       // the byte at the stop before (-1: not known)
 
   int At(unsigned addr) const {
     return addr >= start && addr - start < bytes.size() ? bytes[addr - start] : -1;
+  }
+  int Was(unsigned addr) const {
+    return addr >= start && addr - start < was.size() ? was[addr - start] : -1;
   }
   bool Changed(unsigned addr) const {
     return addr >= start && addr - start < changed.size() && changed[addr - start];

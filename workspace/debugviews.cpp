@@ -43,6 +43,7 @@ MemoryPicture Picture(const StopMemory& mem, MemSpace space, unsigned first, uns
     const int v = mem.Byte(space, a);
     const int was = before.At(a);
     p.bytes.push_back(v);
+    p.was.push_back(was);
     p.changed.push_back(v >= 0 && was >= 0 && v != was);
   }
   return p;

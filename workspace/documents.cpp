@@ -188,6 +188,8 @@ void Documents::ShowLineNumbers(bool on) {
 
 void Documents::CursorMoved(MyEdi* e, int line, int col) { view_.CursorMoved(e, line, col); }
 
+bool Documents::ContextMenu(MyEdi* e) { return view_.EditorContextMenu(e); }
+
 void Documents::TextChanged(MyEdi* e) {
   if (e == active_) view_.DocumentStateChanged(e);
 }

@@ -63,6 +63,7 @@ class Documents : public EditorHooks {
   // EditorHooks: the status fields and the tab's colour follow the active editor.
   void CursorMoved(MyEdi* e, int line, int col) override;
   void TextChanged(MyEdi* e) override;
+  bool ContextMenu(MyEdi* e) override;
 
  private:
   void Release(MyEdi* e);

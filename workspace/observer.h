@@ -29,6 +29,8 @@ class WorkspaceObserver {
   virtual void DocumentStateChanged(MyEdi* e) {}
   // Where the cursor of `e` is: `line` from 1, `col` from 0.
   virtual void CursorMoved(MyEdi* e, int line, int col) {}
+  // The right mouse button in `e`'s text: true when the window showed its menu there.
+  virtual bool EditorContextMenu(MyEdi* e) { return false; }
 
   // --- Settings kept between runs ---
   // The line-number or the save-before-build setting changed: the ticks follow.
