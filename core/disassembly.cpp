@@ -36,21 +36,13 @@ std::vector<std::pair<unsigned, unsigned>> DisassemblyPieces(const CodeImage& co
   if (max_piece == 0) return pieces;
   for (const CodeImage::Run& run : code.runs()) {
     const unsigned end = run.end();  // one past the run
-    unsigned first = run.begin;
-    auto s = std::upper_bound(starts.begin(), starts.end(), first);
-    while (first < end) {
-      unsigned next = end;
-      while (s != starts.end() && *s < end) {
-        const unsigned cut = *s++;
-        if (cut - first >= min_piece) {
-          next = cut;
-          break;
-        }
-      }
-      if (next - first > max_piece) next = first + max_piece;
+    for (unsigned first = run.begin; first < end;) {
+      // The first known start at least `min_piece` on, within the run and the most.
+      unsigned next = std::min(end, first + max_piece);
+      auto s = std::lower_bound(starts.begin(), starts.end(), first + std::max(min_piece, 1u));
+      if (s != starts.end() && *s < next) next = *s;
       pieces.emplace_back(first, next - 1);
       first = next;
-      while (s != starts.end() && *s <= first) ++s;
     }
   }
   return pieces;
