@@ -1,7 +1,6 @@
 #include "core/stepplan.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace {
 
@@ -56,11 +55,7 @@ int CallLength(unsigned addr, const CodeReader& code) {
 
 int NextLineWithCode(const ImageLines& lines, const std::string& file, int line) {
   const SourceMap* m = lines.MapOf(file);
-  if (!m) return 0;
-  int best = INT_MAX;
-  for (const SourceMap::Range& r : m->ranges())
-    if (r.line >= line && r.line < best && !m->AddressesOf(r.line).empty()) best = r.line;
-  return best == INT_MAX ? 0 : best;
+  return m ? m->LineWithCodeFrom(line) : 0;
 }
 
 bool PlanStep(StepKind kind, const StepContext& c, RunGoal* goal, std::string* refusal) {

@@ -189,7 +189,7 @@ void DebugSession::ClearPc() {
 }
 
 bool DebugSession::Standing() const {
-  return sim_ && sim_->alive() && !sim_->busy() && views_->model().valid;
+  return sim_ && sim_->alive() && !sim_->busy() && !showing_ && views_->model().valid;
 }
 
 void DebugSession::Where(const std::string& before) {
@@ -215,32 +215,40 @@ void DebugSession::OnStop(const SimStop& st) {
     to_main_ = false;
   }
   *stop_ = st;
+  showing_ = true;
   views_->SetBreakpoints(sim_->breakpoints());
   const bool moved = st.why != SimSession::Why::Written;
-  FollowUp(views_->Take(st.cpu, st.memory, true, moved), 0);
+  FollowUp(views_->Take(st.cpu, st.memory, true, moved), 0, true);
   if (st.why == SimSession::Why::Loaded) Sweep();
 }
 
 // Reads what the views still miss (the targets of pointers, the external RAM of new
 // locals, code the disassembly lacks), then shows the stop, once.
-void DebugSession::FollowUp(std::vector<MemRange> missing, int round) {
+void DebugSession::FollowUp(std::vector<MemRange> missing, int round, bool stop) {
   std::pair<unsigned, unsigned> piece;
   const bool code = round == 0 && views_->CodeMissing(&piece);
-  if ((missing.empty() && !code) || round >= 3 || !sim_ || !sim_->alive()) return Publish();
+  if ((missing.empty() && !code) || round >= 3 || !sim_ || !sim_->alive()) return Publish(stop);
   SimSession* self = sim_.get();
   if (code)
     sim_->Disassemble({piece}, [this, self](const std::vector<DisasmRow>& rows) {
       if (self == sim_.get()) views_->disassembly().Add(rows, true);
     });
-  if (!sim_->Read(missing, [this, self, round](const std::vector<MemSnapshot>& mem) {
+  if (!sim_->Read(missing, [this, self, round, stop](const std::vector<MemSnapshot>& mem) {
         if (self != sim_.get()) return;
-        FollowUp(views_->TakeMore(mem), round + 1);
+        FollowUp(views_->TakeMore(mem), round + 1, stop);
       }))
-    Publish();
+    Publish(stop);
 }
 
-void DebugSession::Publish() {
+void DebugSession::Publish(bool stop) {
   const DebugModel& m = views_->model();
+  if (!stop) {
+    view_.DebugViews(m);
+    if (sim_) sim_->SetStopReads(views_->StopReads());
+    return;
+  }
+  showing_ = false;
+  ++stops_shown_;
   if (stop_->why != SimSession::Why::Written) SetPc(program_->lines.LineAt(m.cpu.pc));
   view_.DebugState(m.cpu);
   view_.DebugViews(m);
@@ -287,6 +295,7 @@ void DebugSession::Retire() {
   sim_->Quit();
   ending_.push_back(std::move(sim_));
   ClearPc();
+  showing_ = false;
   views_->End();
   *program_ = DebugProgram();
   Fl::add_timeout(0.0, DeleteEnded, this);
@@ -297,6 +306,7 @@ void DebugSession::OnEnd(SimSession* self) {
   if (self != sim_.get()) return;
   ClearPc();
   ending_.push_back(std::move(sim_));
+  showing_ = false;
   views_->End();
   *program_ = DebugProgram();
   view_.DebugModeChanged(WorkspaceObserver::kDebugIdle);
@@ -521,8 +531,12 @@ void DebugSession::KeepWatches() {
 bool DebugSession::AddWatch(const std::string& text) {
   if (!sim_ || !views_->AddWatch(text)) return false;
   KeepWatches();
-  if (Standing()) FollowUp(views_->Rebuild(), 1);
-  else view_.DebugViews(views_->model());
+  if (Standing()) {
+    FollowUp(views_->Rebuild(), 1, false);
+  } else {
+    views_->Rebuild();
+    view_.DebugViews(views_->model());
+  }
   return true;
 }
 
@@ -569,7 +583,11 @@ void DebugSession::WatchWordAtCursor() {
 void DebugSession::ToggleWatchRow(const std::string& path) {
   if (!sim_) return;
   views_->ToggleRow(path);
-  if (Standing()) FollowUp(views_->Rebuild(), 1);
+  if (Standing()) FollowUp(views_->Rebuild(), 1, false);
+  else {
+    views_->Rebuild();
+    view_.DebugViews(views_->model());
+  }
 }
 
 void DebugSession::SetXramWindow(unsigned first, unsigned last) {

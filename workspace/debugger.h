@@ -77,6 +77,10 @@ class DebugSession {
   bool Active() const { return sim_ != nullptr; }
   // The simulator runs the program (a run or a step across many instructions).
   bool Running() const;
+  // The session stands still and has shown its last stop: a command can go.
+  bool Standing() const;
+  // Stops shown since the program started (each once, with all its views).
+  size_t StopsShown() const { return stops_shown_; }
   // The document that holds the program counter's line; null without one.
   MyEdi* Document() const;
   // Line numbers (from 1) of the breakpoints and of the program counter (0: none) in `e`.
@@ -92,15 +96,16 @@ class DebugSession {
   void Retire();
   void Go(StepKind kind);
   void OnStop(const SimStop& st);
-  void FollowUp(std::vector<MemRange> missing, int round);
-  void Publish();
+  // Reads what the views still miss, then shows them: with the stop (the PC line, the
+  // registers, the message) when `stop`, else only the views.
+  void FollowUp(std::vector<MemRange> missing, int round, bool stop);
+  void Publish(bool stop);
   void Sweep();
   void OnEnd(SimSession* self);
   void SetPc(const SourceLine& at);
   void ClearPc();
   void Message(const std::string& text, bool fault = false);
   void Where(const std::string& before);
-  bool Standing() const;
   // The document of a source of the image; `open` opens it when none shows it.
   MyEdi* DocumentOf(const std::string& file, bool open);
   // The name of `e`'s file among the image's sources; empty when it is none of them.
@@ -126,6 +131,8 @@ class DebugSession {
   MyEdi* pc_doc_ = nullptr;
   bool quit_asked_ = false;
   bool to_main_ = false;    // the load runs on to main before it shows
+  bool showing_ = false;    // a stop is taken in but not yet shown (its reads are under way)
+  size_t stops_shown_ = 0;
   std::unique_ptr<SimStop> stop_;  // the stop being shown
   std::string extra_message_;  // said with the next stop (breakpoints moved at the start)
   // The watches of each image while the program runs (the settings keep them when kept).
