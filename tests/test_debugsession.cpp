@@ -129,6 +129,13 @@ TEST_F(DebugUse, StepsOverIntoAndOutOfTheOtherModule) {
   EXPECT_EQ(D().PcLine(led_c), MarkerLine("dbg_led.c", "void led_set"));
   EXPECT_EQ(D().PcLine(main_c), 0) << "the PC is framed in one source only";
   EXPECT_EQ(Calls(), (std::vector<std::string>{"led_set", "outer", "main"}));
+  // SDCC 4.2 writes led_set's parameter, kept in a register, into no debug record: the
+  // locals and a watch of it say so.
+  EXPECT_EQ(M().function, "led_set");
+  EXPECT_EQ(Value(M().locals, "v"), "Parameter, den SDCC nicht in die Debug-Datei schreibt (er liegt in einem Register)");
+  D().AddWatch("v");
+  EXPECT_EQ(Value(M().watches, "v"),
+            "'v' ist ein Parameter von led_set, den SDCC nicht in die Debug-Datei schreibt (er liegt in einem Register).");
   // The stack grew by two return addresses, and the internal RAM shows it.
   EXPECT_EQ(M().cpu.sp, sp_main + 4);
   P()->ShowView(DebugPane::kIramView);

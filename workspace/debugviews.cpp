@@ -169,6 +169,29 @@ const std::vector<std::string>* DebugViews::SourceLines(const std::string& file)
   return &it->second;
 }
 
+// SDCC 4.2 leaves the parameters that it keeps in registers out of the debug file: the
+// function's head in the source names them.
+std::vector<std::string> DebugViews::UnrecordedParameters(const CdbFunction& fn) {
+  const CdbCLine* head = nullptr;
+  for (const CdbCLine& c : program_->cdb.c_lines())
+    if (fn.Contains(c.addr) && (!head || c.line < head->line)) head = &c;
+  if (!head) return {};
+  const std::vector<std::string>* src = SourceLines(program_->dir + "/" + head->file);
+  std::string text;
+  for (int l = head->line; l >= 1 && l <= static_cast<int>(src->size()) && l < head->line + 10; ++l) {
+    text += (*src)[static_cast<size_t>(l - 1)] + " ";
+    if (text.find(')') != std::string::npos) break;
+  }
+  std::vector<std::string> missing;
+  for (const std::string& p : ParameterNames(text)) {
+    bool recorded = false;
+    for (size_t i : fn.params) recorded = recorded || program_->cdb.symbols()[i].name == p;
+    for (size_t i : fn.locals) recorded = recorded || program_->cdb.symbols()[i].name == p;
+    if (!recorded) missing.push_back(p);
+  }
+  return missing;
+}
+
 WatchFrame DebugViews::FrameAt() const {
   WatchFrame f;
   f.bank = cpu_.Bank();
@@ -234,6 +257,8 @@ void DebugViews::Build() {
   scope.symbols = &program_->symbols;
   scope.pc = cpu_.pc;
 
+  const CdbFunction* fn = layout.cdb ? layout.cdb->FunctionAt(cpu_.pc) : nullptr;
+  const std::vector<std::string> unrecorded = fn ? UnrecordedParameters(*fn) : std::vector<std::string>();
   for (const std::string& w : watches_) {
     WatchTarget t;
     std::string error;
@@ -242,6 +267,10 @@ void DebugViews::Build() {
       row.path = "W:" + w;
       row.name = w;
       row.note = error;
+      const std::string name = w.substr(0, w.find_first_of(".[: "));
+      if (std::find(unrecorded.begin(), unrecorded.end(), name) != unrecorded.end())
+        row.note = "'" + name + "' ist ein Parameter von " + fn->name +
+                   ", den SDCC nicht in die Debug-Datei schreibt (er liegt in einem Register).";
       model_.watches.push_back(row);
       continue;
     }
@@ -250,7 +279,6 @@ void DebugViews::Build() {
   MarkChanged(&model_.watches);
 
   // The locals and parameters of the function the PC is in.
-  const CdbFunction* fn = layout.cdb ? layout.cdb->FunctionAt(cpu_.pc) : nullptr;
   if (!layout.cdb) {
     const FunctionIndex::Entry* e = program_->functions.At(cpu_.pc);
     model_.function = e ? e->name : "";
@@ -262,31 +290,15 @@ void DebugViews::Build() {
     std::vector<std::string> names;
     for (size_t i : fn->params) names.push_back(layout.cdb->symbols()[i].name);
     for (size_t i : fn->locals) names.push_back(layout.cdb->symbols()[i].name);
-    // SDCC 4.2 leaves parameters that it keeps in registers out of the debug file: the
-    // function's head in the source names them.
-    std::vector<std::string> head_params;
-    const CdbCLine* head = nullptr;
-    for (const CdbCLine& c : layout.cdb->c_lines())
-      if (fn->Contains(c.addr) && (!head || c.line < head->line)) head = &c;
-    if (head) {
-      const std::vector<std::string>* src = SourceLines(program_->dir + "/" + head->file);
-      std::string text;
-      for (int l = head->line; l >= 1 && l <= static_cast<int>(src->size()) && l < head->line + 10; ++l) {
-        text += (*src)[static_cast<size_t>(l - 1)] + " ";
-        if (text.find(')') != std::string::npos) break;
-      }
-      head_params = ParameterNames(text);
-    }
     std::vector<std::string> shown;
-    for (const std::string& p : head_params)
-      if (std::find(names.begin(), names.end(), p) == names.end()) {
-        WatchRow row;
-        row.path = "L:" + p;
-        row.name = p;
-        row.note = "Parameter, den SDCC nicht in die Debug-Datei schreibt (er liegt in einem Register)";
-        model_.locals.push_back(row);
-        shown.push_back(p);
-      }
+    for (const std::string& p : unrecorded) {
+      WatchRow row;
+      row.path = "L:" + p;
+      row.name = p;
+      row.note = "Parameter, den SDCC nicht in die Debug-Datei schreibt (er liegt in einem Register)";
+      model_.locals.push_back(row);
+      shown.push_back(p);
+    }
     for (const std::string& n : names) {
       if (std::find(shown.begin(), shown.end(), n) != shown.end()) continue;
       shown.push_back(n);

@@ -67,6 +67,7 @@ class DebugViews {
   void BuildCode();
   void MarkChanged(std::vector<WatchRow>* rows);
   const std::vector<std::string>* SourceLines(const std::string& file);
+  std::vector<std::string> UnrecordedParameters(const CdbFunction& fn);
   WatchFrame FrameAt() const;
 
   const DebugProgram* program_ = nullptr;
