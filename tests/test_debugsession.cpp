@@ -177,8 +177,10 @@ TEST_F(DebugUse, BreakpointInTheOtherModuleIsHit) {
   const int led_first = MarkerLine("dbg_led.c", "@led-first");
   CursorToLine(led_c, led_first);
   PressShortcut(FL_F + 9);
-  Ws().docs().Activate(main_c);
-  ASSERT_TRUE(Press(FL_F + 5)) << PaneMessage();
+  // Started from led.c, which has no image of its own: the makefile's image linked from it.
+  ASSERT_TRUE(Press(FL_F + 5)) << PaneMessage() << ::testing::PrintToString(dialogs.Texts("alert"));
+  EXPECT_EQ(D().Image(), tmp / "dbg_main.ihx");
+  EXPECT_EQ(Active(), main_c);
   ASSERT_TRUE(D().Standing());
   D().AddWatch("led_count");
   ASSERT_TRUE(Press(FL_F + 5)) << PaneMessage();

@@ -2,6 +2,7 @@
 
 #include <FL/Fl.H>
 #include <FL/filename.H>
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <set>
 
 #include "core/debugprogram.h"
+#include "core/imagelines.h"
 #include "core/menulabel.h"
 #include "core/numparse.h"
 #include "core/stepplan.h"
@@ -56,14 +58,14 @@ bool SameFile(const std::string& a, const std::string& b) {
          sa.st_ino == sb.st_ino;
 }
 
-// The image "Debug" runs for the document `e`, and every source it was built from: the
-// document's <folder>/<base>.ihx. Each source that is open must be saved and none newer
-// than the image.
+// The image "Debug" runs for the document `e` (ImageOf) and every source it was built
+// from. Each source that is open must be saved and none newer than the image.
 bool ChooseImage(const Documents& docs, const MyEdi* e, DebugProgram* program, std::string* problem) {
   std::string image;
   *problem = DebugImageProblem(e, &image);
   if (!problem->empty()) return false;
-  if (!LoadDebugProgram(FolderOf(image), e->FName, program, problem)) {
+  const std::string name = fl_filename_name(image.c_str());
+  if (!LoadDebugProgram(FolderOf(image), name.substr(0, name.size() - 4), program, problem)) {
     *problem += "\nDer Simulator wird nicht gestartet.";
     return false;
   }
@@ -93,6 +95,32 @@ bool ByteValue(const std::string& text, unsigned* v) {
 
 }  // namespace
 
+std::string ImageOf(const MyEdi* e) {
+  const std::string dir = FolderOf(e->FPath);
+  const std::string own = dir + "/" + e->FName + ".ihx";
+  struct stat st;
+  if (lstat(own.c_str(), &st) == 0) return own;
+  // Another image of the folder linked from this module (a makefile's main.ihx for
+  // led.c): the newest one whose link script or map names it.
+  std::string found;
+  timespec newest = {0, 0};
+  const std::string module = dir + "/" + e->FName;
+  DIR* d = opendir(dir.empty() ? "/" : dir.c_str());
+  for (dirent* entry; d && (entry = readdir(d));) {
+    const std::string name = entry->d_name;
+    if (name.size() <= 4 || name.compare(name.size() - 4, 4, ".ihx") != 0) continue;
+    const std::string path = dir + "/" + name;
+    const FileStamp stamp = StampOf(path.c_str());
+    if (!stamp.exists || Older(stamp.mtime, newest)) continue;
+    const std::vector<std::string> mods = ImageModules(dir, name.substr(0, name.size() - 4));
+    if (std::find(mods.begin(), mods.end(), module) == mods.end()) continue;
+    found = path;
+    newest = stamp.mtime;
+  }
+  if (d) closedir(d);
+  return found.empty() ? own : found;
+}
+
 std::string DebugImageProblem(const MyEdi* e, std::string* image) {
   if (!e) return "Kein Dokument zum Debuggen.";
   const int kind = e->GetFlag(EF_KIND);
@@ -101,7 +129,7 @@ std::string DebugImageProblem(const MyEdi* e, std::string* image) {
            e->FPath + "--";
   if (e->GetFlag(EF_MODIFIED))
     return std::string("Erst speichern und übersetzen: --") + e->FPath + "-- ist geändert.";
-  const std::string ihx = FolderOf(e->FPath) + "/" + e->FName + ".ihx";
+  const std::string ihx = ImageOf(e);
   const FileStamp src = StampOf(e->FPath), img = StampOf(ihx.c_str());
   if (!src.exists)
     return std::string("Erst speichern und übersetzen: --") + e->FPath + "-- fehlt.";

@@ -28,9 +28,14 @@ class Session;
 class TargetState;
 class WorkspaceObserver;
 
+// The image "Debug" runs for the document `e` (the one place that decides it): its own
+// <folder>/<base>.ihx, or where there is none the newest image of that folder linked
+// from its module (named in the image's link script or map), as a makefile links
+// main.ihx from main.c and led.c.
+std::string ImageOf(const MyEdi* e);
 // Why `e` cannot be debugged yet, in German ("Erst übersetzen: ..."), or empty when it
-// can; then `image` holds the path of its base.ihx. Needs an assembler or C document,
-// saved, whose base.ihx exists and is newer than the source file.
+// can; then `image` holds the path of its image (ImageOf). Needs an assembler or C
+// document, saved, whose image exists and is newer than the source file.
 std::string DebugImageProblem(const MyEdi* e, std::string* image);
 
 class DebugSession {
