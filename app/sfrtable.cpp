@@ -124,7 +124,7 @@ void SfrTable::draw_cell(TableContext context, int R, int C, int X, int Y, int W
       break;
     case kHex:
       if (v < 0) snprintf(b, sizeof b, "--");
-      else snprintf(b, sizeof b, "%02X", v);
+      else snprintf(b, sizeof b, "%02X", static_cast<unsigned>(v) & 0xFFu);
       CellText(X, Y, W, H, b, fg, bg);
       break;
     case kBin: {
@@ -142,7 +142,7 @@ bool SfrTable::CanEdit(int row, int col, std::string* text) {
   const Line& l = lines_[static_cast<size_t>(row)];
   if (l.bits || Value(*l.sfr) < 0) return false;
   char b[8];
-  snprintf(b, sizeof b, "%02X", Value(*l.sfr));
+  snprintf(b, sizeof b, "%02X", static_cast<unsigned>(Value(*l.sfr)) & 0xFFu);
   *text = b;
   (void)col;
   return true;
