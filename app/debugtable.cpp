@@ -19,7 +19,8 @@ DebugTable::DebugTable(int x, int y, int w, int h) : Fl_Table(x, y, w, h) {
   input_->box(FL_BORDER_BOX);
   input_->textfont(kFont);
   input_->textsize(kFontSize);
-  input_->when(FL_WHEN_ENTER_KEY_ALWAYS);
+  // Enter takes the text; leaving the field (a click into the editor) drops it.
+  input_->when(FL_WHEN_ENTER_KEY_ALWAYS | FL_WHEN_RELEASE);
   input_->callback(OnInput, this);
   input_->hide();
   end();
@@ -83,7 +84,9 @@ void DebugTable::EndEdit(bool take) {
   if (on_edit_done) on_edit_done();
 }
 
-void DebugTable::OnInput(Fl_Widget*, void* data) { static_cast<DebugTable*>(data)->EndEdit(true); }
+void DebugTable::OnInput(Fl_Widget*, void* data) {
+  static_cast<DebugTable*>(data)->EndEdit(Fl::callback_reason() == FL_REASON_ENTER_KEY);
+}
 
 void DebugTable::resize(int x, int y, int w, int h) {
   Fl_Table::resize(x, y, w, h);

@@ -1,8 +1,8 @@
 // The common ground of the debug pane's tables (memory, SFRs, watches, code): a toolkit
 // table in the pane's fixed-width font whose cells the subclass draws, that leaves the
 // keyboard with the editor when clicked, and that edits a cell in place where the
-// subclass allows it (a double click or Enter on the selected cell; Enter takes the
-// text, Escape drops it).
+// subclass allows it (a double click; Enter takes the text, Escape or leaving the field
+// drops it).
 #pragma once
 #include <FL/Fl_Table.H>
 

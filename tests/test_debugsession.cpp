@@ -296,7 +296,7 @@ TEST_F(DebugUse, BytesEditedInPlaceReachTheSimulator) {
   EXPECT_STREQ(iram->CellInput()->value(), "05");
   iram->CellInput()->value("2A");
   size_t before = D().StopsShown();
-  iram->CellInput()->do_callback();
+  iram->CellInput()->do_callback(FL_REASON_ENTER_KEY);
   ASSERT_TRUE(Until([&] { return D().StopsShown() > before && D().Standing(); }));
   EXPECT_EQ(M().iram.At(counter), 0x2A);
   EXPECT_TRUE(M().iram.Changed(counter));
@@ -310,15 +310,21 @@ TEST_F(DebugUse, BytesEditedInPlaceReachTheSimulator) {
   ASSERT_TRUE(sfrs->Edit(sfrs->RowOf(0x90), 2));
   sfrs->CellInput()->value("0x0F");
   before = D().StopsShown();
-  sfrs->CellInput()->do_callback();
+  sfrs->CellInput()->do_callback(FL_REASON_ENTER_KEY);
   ASSERT_TRUE(Until([&] { return D().StopsShown() > before && D().Standing(); }));
   EXPECT_EQ(M().cpu.port[1], 0x0Fu);
   EXPECT_EQ(sfrs->RowText(sfrs->RowOf(0x90) + 1), "P1.7=0 P1.6=0 P1.5=0 P1.4=0 P1.3=1 P1.2=1 P1.1=1 P1.0=1");
   EXPECT_TRUE(sfrs->BitChanged(sfrs->RowOf(0x90) + 1, 7));
   EXPECT_FALSE(sfrs->BitChanged(sfrs->RowOf(0x90) + 1, 0));
-  // What is no byte is refused in words, and nothing is written.
+  // An edit left without Enter writes nothing; what is no byte is refused in words.
   before = D().StopsShown();
-  ASSERT_TRUE(iram->Edit(MemTable::RowOf(counter), MemTable::ColOf(counter)) || true);
+  P()->ShowView(DebugPane::kIramView);
+  ASSERT_TRUE(iram->Edit(MemTable::RowOf(counter), MemTable::ColOf(counter)));
+  iram->CellInput()->value("77");
+  iram->CellInput()->do_callback(FL_REASON_LOST_FOCUS);
+  EXPECT_FALSE(iram->Editing());
+  Pump(0.2);
+  EXPECT_EQ(M().iram.At(counter), 0x2A);
   D().WriteByte(MemSpace::Idata, counter, "zz");
   Pump(0.2);
   EXPECT_EQ(PaneMessage(), "'zz' ist kein Byte: erlaubt sind 00 bis FF (hexadezimal).");
