@@ -20,6 +20,7 @@
 #include "commands/debug_commands.h"
 #include "commands/edit_commands.h"
 #include "commands/file_commands.h"
+#include "commands/project_commands.h"
 #include "commands/settings_commands.h"
 #include "commands/tool_commands.h"
 #include "core/menulabel.h"
@@ -290,10 +291,16 @@ void MainWindow::DocumentRemoved(MyEdi* e) {
   tabs_->show();
 }
 
+void MainWindow::SetTitle(const MyEdi* e) {
+  std::string title = kTitle;
+  if (!project_name_.empty()) title += "[" + project_name_ + "]" + (e ? " " : "");
+  if (e) title += e->FPath;
+  copy_label(title.c_str());
+}
+
 void MainWindow::DocumentActivated(MyEdi* e) {
   if (tabs_->value() != e) tabs_->value(e);
-  const std::string title = std::string(kTitle) + e->FPath;
-  copy_label(title.c_str());
+  SetTitle(e);
   e->labelcolor(24);
   tabs_->labelcolor(e->GetFlag(EF_MODIFIED) ? FL_RED : FL_BLACK);
   SetTick(SYNTAX_ITEM_PATH, e->GetFlag(EF_HIGHLIGHT));
@@ -385,6 +392,21 @@ void MainWindow::RestoreLayout() {
 
 void MainWindow::KeepLayout() {
   if (ws_) ::KeepLayout(this, work_area_, ws_->session().store());
+}
+
+// --- The project ---
+
+void MainWindow::ProjectChanged(const std::string& name) {
+  project_name_ = name;
+  const int i = menu_->find_index(cb_ProjektSchliessen);
+  if (i >= 0) {
+    Fl_Menu_Item* item = const_cast<Fl_Menu_Item*>(&menu_->menu()[i]);
+    if (name.empty())
+      item->deactivate();
+    else
+      item->activate();
+  }
+  SetTitle(ws_ ? ws_->Active() : nullptr);
 }
 
 // --- The tool job ---

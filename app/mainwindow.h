@@ -77,6 +77,7 @@ class MainWindow : public Fl_Double_Window, public WorkspaceObserver {
   void RestoreLayout() override;
   void KeepLayout() override;
   void TargetChanged() override;
+  void ProjectChanged(const std::string& name) override;
   void ToolRunning(const std::string& what) override;
   void ToolOutputBegin(const std::string& title) override;
   void ToolOutputLine(const std::string& text, char kind) override;
@@ -99,6 +100,8 @@ class MainWindow : public Fl_Double_Window, public WorkspaceObserver {
   void BuildStatusBar(int W);
   void SetTick(const char* path, bool on);
   void SetToolCommandsActive(bool on);
+  // "Quarzwerk - ", the open project's name in brackets, the active document's path.
+  void SetTitle(const MyEdi* e);
 
   MainWindow* outer_;  // the current one before this one
   Workspace* ws_ = nullptr;
@@ -114,6 +117,7 @@ class MainWindow : public Fl_Double_Window, public WorkspaceObserver {
   Fl_Box* tool_status_ = nullptr;
   std::vector<Fl_Pixmap*> images_;
   std::string tool_status_text_;
+  std::string project_name_;
   // The recent files' submenu: one item per entry and the end mark; the labels live
   // beside it until the next rebuild.
   std::vector<std::string> recent_labels_;

@@ -6,6 +6,7 @@
 #include "commands/edit_commands.h"
 #include "commands/file_commands.h"
 #include "commands/jump_commands.h"
+#include "commands/project_commands.h"
 #include "commands/search_commands.h"
 #include "commands/settings_commands.h"
 #include "commands/tool_commands.h"
@@ -13,19 +14,19 @@
 // The whole command vocabulary in the toolkit's flat submenu layout: a submenu title,
 // its items, then an empty item that ends the submenu. The shortcuts come from the key
 // table (app/keys.h). "&Letzte Dateien..." becomes a submenu at run time and stays
-// greyed while the list is empty. "&Meldungen" is the window's own switch of the
-// message pane.
-Fl_Menu_Item menu_mmenu[60] = {
+// greyed while the list is empty; "Projekt s&chließen..." is greyed while no project is
+// open. "&Meldungen" is the window's own switch of the message pane.
+Fl_Menu_Item menu_mmenu[61] = {
     {"&Datei", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 16, 0},  // 0
     {"&Neu", 0, cb_Neu, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 1
     {"&Oeffnen...", 0, cb_Oeffnen, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 2
     {"Schl&ießen", 0, cb_Schl, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 3
     {"&Speichern...", 0, cb_Speichern, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 4
     {"Speichern &unter...", 0, cb_Speichern1, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 5
-    {"P&rojekt öffnen...", 0, 0, 0, FL_MENU_INACTIVE | FL_MENU_INVISIBLE, FL_NORMAL_LABEL, 0, 14, 0},  // 6
-    {"Projekt s&chließen...", 0, 0, 0, FL_MENU_INACTIVE | FL_MENU_INVISIBLE, FL_NORMAL_LABEL, 0, 14, 0},  // 7
-    {"Letzte Proje&kte...", 0, 0, 0, FL_MENU_INACTIVE | FL_MENU_INVISIBLE, FL_NORMAL_LABEL, 0, 14, 0},  // 8
-    {"Neues &Projekt...", 0, 0, 0, FL_MENU_INACTIVE | FL_MENU_INVISIBLE, FL_NORMAL_LABEL, 0, 14, 0},  // 9
+    {"P&rojekt öffnen...", 0, cb_ProjektOeffnen, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 6
+    {"Projekt s&chließen...", 0, cb_ProjektSchliessen, 0, FL_MENU_INACTIVE, FL_NORMAL_LABEL, 0, 14, 0},  // 7
+    {"Letzte Proje&kte...", 0, cb_LetzteProjekte, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 8
+    {"Neues &Projekt...", 0, cb_NeuesProjekt, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 9
     {"&Letzte Dateien...", 0, 0, 0, FL_MENU_INACTIVE, FL_NORMAL_LABEL, 0, 14, 0},  // 10
     {"&Beenden", 0, cb_Beenden, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 11
     {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 12
@@ -39,7 +40,7 @@ Fl_Menu_Item menu_mmenu[60] = {
     {"&Wiederherstellen", 0, cb_Wiederherstellen, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 20
     {"&Uebersetzen", 0, cb_Uebersetzen, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 21
     {"&Make", 0, cb_Make, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 22
-    {"&Clean", 0, cb_Clean, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 23
+    {"C&lean", 0, cb_Clean, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 23
     {"&Download", 0, cb_Download, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 24
     {"Shell", 0, cb_Shell, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 25
     {"De&bug", 0, cb_Debug, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 26
@@ -49,31 +50,32 @@ Fl_Menu_Item menu_mmenu[60] = {
     {"Zeilennummern", 0, cb_Zeilennummern, 0, FL_MENU_TOGGLE | FL_MENU_VALUE, FL_NORMAL_LABEL, 0, 14, 0},  // 30
     {"&Meldungen", 0, cb_Meldungen, 0, FL_MENU_TOGGLE | FL_MENU_VALUE, FL_NORMAL_LABEL, 0, 14, 0},  // 31
     {"Vor dem Übersetzen speichern", 0, cb_SaveBeforeBuild, 0, FL_MENU_TOGGLE | FL_MENU_VALUE, FL_NORMAL_LABEL, 0, 14, 0},  // 32
-    {"Bei main an&halten", 0, cb_StopAtMain, 0, FL_MENU_TOGGLE | FL_MENU_VALUE, FL_NORMAL_LABEL, 0, 14, 0},  // 33
-    {"Takt&frequenz...", 0, cb_Taktfrequenz, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 34
-    {"Intel-Hex", 0, 0, 0, FL_MENU_INACTIVE | FL_MENU_TOGGLE, FL_NORMAL_LABEL, 0, 14, 0},  // 35
-    {"&Zu Zeile", 0, cb_ZuZeile, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 36
-    {"&Sonstiges", 0, 0, 0, FL_MENU_INACTIVE | FL_MENU_INVISIBLE, FL_NORMAL_LABEL, 0, 14, 0},  // 37
-    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 38
-    {"&Funktionen", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 14, 0},  // 39
-    {"&Lesezeichen", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 14, 0},  // 40
-    {"&Rückwärts", 0, cb_Zur, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 41
-    {"&Vorwärts", 0, cb_Vorw, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 42
-    {"&Umschalten", 0, cb_LZToggle, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 43
-    {"&Liste", 0, cb_LZListe, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 44
-    {"&Alle löschen", 0, cb_LZAll, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 45
-    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 46
-    {"&Schlüsselworte", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 14, 0},  // 47
-    {"&SFR", 0, cb_SFR, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 48
-    {"S&Bit", 0, cb_SBit, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 49
-    {"&Mnemonic", 0, cb_Mnemonic, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 50
-    {"&C-Keyword", 0, cb_CKeyword, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 51
-    {"&Direktive", 0, cb_Direktive, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 52
-    {"&ASM-Direktive", 0, cb_AsmDirektive, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 53
-    {"C-&Types", 0, cb_CTypes, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 54
-    {"&Variable", 0, cb_Variable, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 55
-    {"&Label", 0, cb_Label, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 56
-    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 57
+    {"Z&ielsystem...", 0, cb_Zielsystem, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 33
+    {"Bei main an&halten", 0, cb_StopAtMain, 0, FL_MENU_TOGGLE | FL_MENU_VALUE, FL_NORMAL_LABEL, 0, 14, 0},  // 34
+    {"Takt&frequenz...", 0, cb_Taktfrequenz, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 35
+    {"Intel-Hex", 0, 0, 0, FL_MENU_INACTIVE | FL_MENU_TOGGLE, FL_NORMAL_LABEL, 0, 14, 0},  // 36
+    {"&Zu Zeile", 0, cb_ZuZeile, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 37
+    {"&Sonstiges", 0, 0, 0, FL_MENU_INACTIVE | FL_MENU_INVISIBLE, FL_NORMAL_LABEL, 0, 14, 0},  // 38
+    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 39
+    {"&Funktionen", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 14, 0},  // 40
+    {"&Lesezeichen", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 14, 0},  // 41
+    {"&Rückwärts", 0, cb_Zur, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 42
+    {"&Vorwärts", 0, cb_Vorw, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 43
+    {"&Umschalten", 0, cb_LZToggle, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 44
+    {"&Liste", 0, cb_LZListe, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 45
+    {"&Alle löschen", 0, cb_LZAll, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 46
+    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 47
+    {"&Schlüsselworte", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 14, 0},  // 48
+    {"&SFR", 0, cb_SFR, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 49
+    {"S&Bit", 0, cb_SBit, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 50
+    {"&Mnemonic", 0, cb_Mnemonic, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 51
+    {"&C-Keyword", 0, cb_CKeyword, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 52
+    {"&Direktive", 0, cb_Direktive, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 53
+    {"&ASM-Direktive", 0, cb_AsmDirektive, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 54
+    {"C-&Types", 0, cb_CTypes, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 55
+    {"&Variable", 0, cb_Variable, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 56
+    {"&Label", 0, cb_Label, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 57
     {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 58
     {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 59
+    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 60
 };

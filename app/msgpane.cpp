@@ -17,6 +17,8 @@ constexpr int kHeadHeight = 24;
 // Seconds that lines wait before they go into the display.
 constexpr double kFlushDelay = 0.05;
 
+const Fl_Color kWarningColour = fl_rgb_color(160, 90, 0);
+
 Fl_Text_Display::Style_Table_Entry kStyles[] = {
     // color        font            size attr                                   bgcolor
     {FL_BLACK,       FL_COURIER,        14, 0,                                        FL_WHITE},  // A
@@ -27,6 +29,9 @@ Fl_Text_Display::Style_Table_Entry kStyles[] = {
     {FL_DARK_GREEN,  FL_COURIER_BOLD,   14, 0,                                        FL_WHITE},  // F
     {FL_RED,         FL_COURIER_BOLD,   14, 0,                                        FL_WHITE},  // G
     {FL_DARK3,       FL_COURIER_ITALIC, 14, 0,                                        FL_WHITE},  // H
+    {kWarningColour, FL_COURIER,        14, 0,                                        FL_WHITE},  // I
+    {kWarningColour, FL_COURIER,        14, Fl_Text_Display::ATTR_UNDERLINE,         FL_WHITE},  // J
+    {FL_DARK_GREEN,  FL_COURIER,        14, 0,                                        FL_WHITE},  // K
 };
 
 // The text as the display can show it: control characters become '?', and bytes that
@@ -163,7 +168,7 @@ MsgPane::MsgPane(int X, int Y, int W, int H) : Fl_Flex(X, Y, W, H, Fl_Flex::COLU
   style_->canUndo(0);
   view_ = new MsgView(X, Y + kHeadHeight, W, H - kHeadHeight, this);
   view_->buffer(text_);
-  view_->highlight_data(style_, kStyles, static_cast<int>(sizeof kStyles / sizeof kStyles[0]), ST_OUT,
+  view_->highlight_data(style_, kStyles, static_cast<int>(sizeof kStyles / sizeof kStyles[0]), ST_PLAIN,
                         nullptr, nullptr);
   view_->textfont(FL_COURIER);
   view_->textsize(14);
@@ -179,6 +184,8 @@ MsgPane::~MsgPane() {
   delete text_;
   delete style_;
 }
+
+Fl_Color MsgPane::WarningColour() { return kWarningColour; }
 
 Fl_Text_Display* MsgPane::Display() const { return view_; }
 

@@ -1,6 +1,7 @@
 // The message pane: the output of the tools, live and line by line, in a read-only text
 // display. Each line comes with its kind (RunLog's line kinds are its style letters):
-// standard error in its own colour, message places underlined, the outcome at the end.
+// errors red, warnings brown, a tool's "OK" green, message places underlined, the outcome
+// at the end.
 // The places themselves belong to the run (workspace/runlog.h): the pane reports the
 // line the user selects (a click, Enter, Up, Down) and shows the line it is told to.
 // Keeps only the newest kMaxLines lines and says how many earlier ones were left out.
@@ -27,10 +28,14 @@ class MsgPane : public Fl_Flex {
 
   // Style letters of the pane's style buffer: the kinds of RunLog's lines.
   enum : char {
-    ST_OUT = RunLog::kOut, ST_ERR = RunLog::kErr, ST_OUT_PLACE = RunLog::kOutPlace,
-    ST_ERR_PLACE = RunLog::kErrPlace, ST_COMMAND = RunLog::kCommand, ST_DONE = RunLog::kDone,
-    ST_FAULT = RunLog::kFault, ST_NOTE = RunLog::kNote,
+    ST_PLAIN = RunLog::kPlain, ST_ERROR = RunLog::kError, ST_PLACE = RunLog::kPlace,
+    ST_ERROR_PLACE = RunLog::kErrorPlace, ST_COMMAND = RunLog::kCommand, ST_DONE = RunLog::kDone,
+    ST_FAULT = RunLog::kFault, ST_NOTE = RunLog::kNote, ST_WARNING = RunLog::kWarning,
+    ST_WARNING_PLACE = RunLog::kWarningPlace, ST_OK = RunLog::kOk,
   };
+
+  // The colour of warnings: brown, as orange is hard to read on white.
+  static Fl_Color WarningColour();
 
   MsgPane(int X, int Y, int W, int H);
   ~MsgPane() override;

@@ -1,5 +1,6 @@
 #include <FL/Fl.H>
 #include <FL/filename.H>
+#include <strings.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "app/mainwindow.h"
 #include "app/toolkit_args.h"
 #include "app/version.h"
+#include "core/project.h"
 #include "workspace/workspace.h"
 
 namespace {
@@ -20,7 +22,8 @@ const char kUsage[] =
     "Quelltext-Editor und Build-Oberfläche für 8051-Software mit SDCC: übersetzt,\n"
     "ruft make auf, lädt auf die Zielplatine und lässt das Programm im Simulator s51\n"
     "schrittweise laufen. Jede DATEI öffnet sich in einem eigenen Tab, in der\n"
-    "gegebenen Reihenfolge; Fenstergröße und Bereiche merkt sich das Programm in\n"
+    "gegebenen Reihenfolge, eine Projektdatei (.qwp) öffnet ihr Projekt;\n"
+    "Fenstergröße und Bereiche merkt sich das Programm in\n"
     "~/.config/quarzwerk/quarzwerk.prefs.\n"
     "\n"
     "  -h, --help           diese Hilfe anzeigen und beenden\n"
@@ -76,16 +79,24 @@ int main(int argc, char** argv) {
   ws.session().Load();
   ws.recent().Load();
   ws.target().Load();
+  ws.project().LoadRecent();
+  ws.memory().Load();
   win.show(argc, argv);
-  std::vector<std::string> files;
+  std::vector<std::string> files, projects;
   for (const std::string& file : cmd.files) {
     char absolute[FL_PATH_MAX];
     // A name too long for the buffer stays as given; opening reports it.
+    std::string path = file;
     if (file.size() < sizeof absolute - 1 && fl_filename_absolute(absolute, sizeof absolute, file.c_str()))
-      files.push_back(absolute);
+      path = absolute;
+    // A project file opens its project.
+    const size_t n = std::strlen(kProjectExt);
+    if (path.size() > n && strcasecmp(path.c_str() + path.size() - n, kProjectExt) == 0)
+      projects.push_back(path);
     else
-      files.push_back(file);
+      files.push_back(path);
   }
+  for (const std::string& p : projects) ws.project().Open(p);
   ws.io().OpenAll(files);
   return Fl::run();
 }

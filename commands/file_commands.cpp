@@ -59,6 +59,8 @@ void cb_Beenden(Fl_Widget*, void*) {
   }
   for (MyEdi* e : ws->docs().All())
     if (!ws->io().PromptSave(e)) return;  // a text that could not be saved keeps the program open
+  // The open project keeps its documents for the next time it is opened.
+  ws->project().Store();
   ws->session().Save();
   Fl::hide_all_windows();
   exit(0);

@@ -5,6 +5,7 @@
 #include "core/targets.h"
 #include "editor/MyEdi.h"
 #include "editor/dialogs.h"
+#include "editor/target_dialog.h"
 #include "highlight/upkeep.h"
 #include "workspace/workspace.h"
 
@@ -74,4 +75,16 @@ void cb_Taktfrequenz(Fl_Widget*, void*) {
   }
   t.clock_hz = hz;
   ws->target().Set(t);
+}
+
+void cb_Zielsystem(Fl_Widget*, void*) {
+  Workspace* ws = Workspace::Current();
+  if (!ws) return;
+  TargetSettings t = ws->target().Current();
+  const std::string scope = ws->project().IsOpen()
+                                ? "Für das Projekt --" + ws->project().Name() + "--"
+                                : std::string("Voreinstellung, solange kein Projekt geöffnet ist");
+  TargetDialog dialog(t, scope);
+  if (!dialog.Run(&t)) return;
+  if (!ws->target().Set(t)) dlg_alert("Zielsystem nicht übernommen: %s", TargetProblem(t).c_str());
 }

@@ -1,7 +1,7 @@
 // "&Einstellungen": the highlighting switch of the active document, the line-number,
-// save-before-build and stop-at-main switches of the session, and the target's clock.
-// Each switch reads the tick of its check box, which the toolkit has flipped before it
-// calls the handler; the widget argument is the menu bar that holds it.
+// save-before-build and stop-at-main switches of the session, the target chip and its
+// clock. Each switch reads the tick of its check box, which the toolkit has flipped
+// before it calls the handler; the widget argument is the menu bar that holds it.
 #pragma once
 class Fl_Widget;
 
@@ -24,3 +24,5 @@ void cb_StopAtMain(Fl_Widget*, void*);
 // "Taktfrequenz...": asks for the target's clock ("11,0592 MHz", "12000000"), which the
 // debugger's time goes by; a value that is no frequency is refused in words.
 void cb_Taktfrequenz(Fl_Widget*, void*);
+// "Z&ielsystem...": the target chip of the open project, or the default without one.
+void cb_Zielsystem(Fl_Widget*, void*);

@@ -1,92 +1,26 @@
 #include "commands/tool_commands.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/cmdline.h"
+#include "core/flashers.h"
 #include "core/textfile.h"
 #include "editor/MyEdi.h"
 #include "editor/dialogs.h"
+#include "workspace/buildjob.h"
 #include "workspace/workspace.h"
 
 namespace {
-
-// Tells the user when the shell could not start the program `tool` at all (exit status
-// 127: not on the search path; 126: not executable). True when it said so.
-bool ReportUnstartable(int status, const std::string& tool) {
-  if (status == 127) {
-    dlg_alert("Programm --%s-- nicht gefunden", tool.c_str());
-    return true;
-  }
-  if (status == 126 || status == -1) {
-    dlg_alert("Programm --%s-- kann nicht gestartet werden", tool.c_str());
-    return true;
-  }
-  return false;
-}
-
-// The program a tool line starts: its first word, which is never quoted.
-std::string ToolOf(const std::string& line) { return line.substr(0, line.find(' ')); }
-
-enum class AsmFile { kNone, kSdcc, kOther, kUnreadable };
-
-// What stands where sdcc will write its assembler output. Only a regular file that starts
-// with SDCC's own header may be overwritten. A FIFO or device is opened without blocking
-// and then refused; a dangling symbolic link counts as someone else's.
-AsmFile ProbeAsm(const std::string& path) {
-  struct stat st;
-  if (lstat(path.c_str(), &st) != 0)
-    return errno == ENOENT || errno == ENOTDIR ? AsmFile::kNone : AsmFile::kUnreadable;
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? AsmFile::kOther : AsmFile::kUnreadable;
-  AsmFile kind = AsmFile::kOther;
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    char buf[256];
-    size_t got = 0;
-    while (got < sizeof buf) {
-      const ssize_t n = read(fd, buf + got, sizeof buf - got);
-      if (n > 0) {
-        got += static_cast<size_t>(n);
-      } else if (n == 0) {
-        break;
-      } else if (errno != EINTR) {
-        kind = AsmFile::kUnreadable;
-        break;
-      }
-    }
-    if (kind != AsmFile::kUnreadable && IsSdccOutput(std::string(buf, got)))
-      kind = AsmFile::kSdcc;
-  }
-  close(fd);
-  return kind;
-}
-
-// Removes an image a previous build left, so that nothing older can pass for the result
-// of this one. False, after telling the user, when it stays.
-bool RemoveOld(const std::string& path) {
-  if (unlink(path.c_str()) == 0 || errno == ENOENT) return true;
-  dlg_alert("Alte Datei --%s-- kann nicht entfernt werden, nichts übersetzt!", path.c_str());
-  return false;
-}
-
-// The exit status a shell would report for a step's end: the exit code, 128 + the signal
-// number, -1 when it could not be started.
-int StatusOf(const RunResult& r) {
-  switch (r.how) {
-    case RunResult::How::Exited: return r.code;
-    case RunResult::How::Signalled: return 128 + r.code;
-    case RunResult::How::NotStarted: return -1;
-  }
-  return -1;
-}
 
 std::string CurrentFolder() {
   std::vector<char> buf(4096);
@@ -96,6 +30,9 @@ std::string CurrentFolder() {
   }
   return buf.data();
 }
+
+// The program a tool line starts: its first word, which is never quoted.
+std::string ToolOf(const std::string& line) { return line.substr(0, line.find(' ')); }
 
 RunStep ShellStep(const std::string& line) {
   RunStep step;
@@ -108,19 +45,61 @@ bool Buildable(const MyEdi* e) {
   return kind == KIND_ASM || kind == KIND_C;
 }
 
-// Saves every modified document in `folder` (documents without a name there ask for
-// one) before make reads the folder. False when one is not saved: nothing runs then.
-bool SaveFolder(Workspace& ws, const std::string& folder) {
+// Saves every modified document for which `take` holds (documents without a name ask
+// for one) before the tools read them. False when one is not saved: nothing runs then.
+bool SaveWhere(Workspace& ws, const std::function<bool(const MyEdi*)>& take) {
   if (!ws.session().SaveBeforeBuild()) return true;
   std::vector<MyEdi*> todo;
   for (MyEdi* e : ws.docs().All())
-    if (e->GetFlag(EF_MODIFIED) && FolderOf(e->FPath) == folder) todo.push_back(e);
+    if (e->GetFlag(EF_MODIFIED) && take(e)) todo.push_back(e);
   MyEdi* active = ws.Active();
   for (MyEdi* e : todo)
     if (!ws.io().Save(e)) return false;
   // Naming a document shows it; the build goes on with the one it was asked for.
-  if (ws.Active() != active) ws.docs().Activate(active);
+  if (active && ws.Active() != active) ws.docs().Activate(active);
   return true;
+}
+
+// Every modified document in `folder`, before make reads the folder.
+bool SaveFolder(Workspace& ws, const std::string& folder) {
+  return SaveWhere(ws, [&](const MyEdi* e) { return FolderOf(e->FPath) == folder; });
+}
+
+// Every modified document of the project's folder (and below) and every source of it.
+bool SaveProjectFiles(Workspace& ws) {
+  const std::string inside = ws.project().Folder() + "/";
+  const std::vector<std::string> sources = ws.project().Sources();
+  return SaveWhere(ws, [&](const MyEdi* e) {
+    const std::string path = e->FPath;
+    return path.compare(0, inside.size(), inside) == 0 ||
+           std::find(sources.begin(), sources.end(), path) != sources.end();
+  });
+}
+
+// The size line after make, from the memory summary beside the image that make left for
+// the active file (<FNM>.ihx), when the summary is not older than the image.
+RunReport MakeSizeReport(const std::string& base, const TargetSettings& target) {
+  const FileStamp image = StampOf((base + ".ihx").c_str());
+  const FileStamp mem = StampOf((base + ".mem").c_str());
+  if (!image.exists || !mem.exists || mem.mtime.tv_sec < image.mtime.tv_sec) return RunReport();
+  return SizeReport(base + ".mem", target);
+}
+
+// Builds the open project.
+void BuildProject(Workspace& ws) {
+  if (!SaveProjectFiles(ws)) return;
+  ToolOrder order;
+  if (!ProjectBuildOrder(ws.project(), ws.target().Current(), &order)) return;
+  ws.job().Launch(std::move(order), ws.project().Folder());
+}
+
+// The program a confirmed line starts is there, or the user is told how to get it.
+bool ProgramThere(const std::string& line) {
+  const std::string program = CommandProgram(line);
+  const char* path = getenv("PATH");
+  if (program.empty() || ShellBuiltin(program) || ProgramOnPath(program, path ? path : "")) return true;
+  dlg_alert("%s", NotInstalledMessage(program).c_str());
+  return false;
 }
 
 // Runs the make line that `command` builds for the active document.
@@ -139,6 +118,13 @@ void RunMake(const char* name, std::string (*command)(const std::string&, const 
   ToolOrder job;
   job.name = name;
   job.steps.push_back(ShellStep(command(folder, e->FName)));
+  if (command == MakeCommand) {
+    const std::string base = folder + "/" + e->FName;
+    const TargetSettings target = ws->target().Current();
+    job.report = [base, target](const RunResult& r) {
+      return r.stopped ? RunReport() : MakeSizeReport(base, target);
+    };
+  }
   job.done = [](const RunResult& r) {
     if (!r.stopped) ReportUnstartable(StatusOf(r), "make");
   };
@@ -165,8 +151,14 @@ void RunAndReport(Workspace& ws, const char* name, const std::string& line, cons
 
 void cb_Uebersetzen(Fl_Widget*, void*) {
   Workspace* ws = Workspace::Current();
-  MyEdi* e = ws ? ws->Active() : nullptr;
-  if (!e || ws->job().RefuseWhileRunning()) return;
+  if (!ws || ws->job().RefuseWhileRunning()) return;
+  // With a project open its modules are built into one image, whatever is active.
+  if (ws->project().IsOpen()) {
+    BuildProject(*ws);
+    return;
+  }
+  MyEdi* e = ws->Active();
+  if (!e) return;
   if (!e->bUnnamed && !Buildable(e)) {
     dlg_message("Datei --%s-- kann nicht übersetzt werden", e->FPath);
     return;
@@ -187,27 +179,11 @@ void cb_Uebersetzen(Fl_Widget*, void*) {
   }
   const std::string cFn = FolderOf(source);
   const std::string cTx = cFn + "/" + e->FName;
-  if (kind == KIND_C) {
-    // sdcc writes cTx.asm; a hand-written assembler source of that name would be lost.
-    const std::string asm_path = cTx + ".asm";
-    switch (ProbeAsm(asm_path)) {
-      case AsmFile::kNone:
-      case AsmFile::kSdcc:
-        break;
-      case AsmFile::kOther:
-        dlg_alert("Datei --%s-- stammt nicht von SDCC und würde beim Übersetzen von --%s-- "
-                  "überschrieben!",
-                  asm_path.c_str(), source);
-        return;
-      case AsmFile::kUnreadable:
-        dlg_alert("Datei --%s-- lässt sich nicht prüfen und würde beim Übersetzen von --%s-- "
-                  "überschrieben!",
-                  asm_path.c_str(), source);
-        return;
-    }
-  }
-  const std::string ihx = cTx + ".ihx", hex = cTx + ".hex";
-  const std::vector<CompileStep> steps = CompileSteps(kind, cFn, cTx, source);
+  // sdcc writes cTx.asm; a hand-written assembler source of that name would be lost.
+  if (kind == KIND_C && !SdccMayWrite(cTx + ".asm", source)) return;
+  const std::string ihx = cTx + ".ihx", hex = cTx + ".hex", mem = cTx + ".mem";
+  const TargetSettings target = ws->target().Current();
+  const std::vector<CompileStep> steps = CompileSteps(kind, cFn, cTx, source, target);
   // The files the build's output is copied into pass the checks of Open before anything
   // runs: a FIFO, a device or a link there stops the build with a message.
   for (const CompileStep& c : steps) {
@@ -219,7 +195,7 @@ void cb_Uebersetzen(Fl_Widget*, void*) {
       }
     }
   }
-  if (!RemoveOld(ihx) || !RemoveOld(hex)) return;
+  if (!RemoveOld(ihx) || !RemoveOld(hex) || !RemoveOld(mem)) return;
 
   // Every step runs whatever the one before did, so the complaints of all of them land in
   // cTx.log and cTx.err; a program the shell cannot start ends the build. The old image is
@@ -250,6 +226,12 @@ void cb_Uebersetzen(Fl_Widget*, void*) {
     // The packer runs only on an image.
     return i + 1 != pack || StampOf(ihx.c_str()).exists;
   };
+  job.report = [mem, hex, target](const RunResult& r) {
+    RunReport report = r.stopped ? RunReport() : SizeReport(mem, target);
+    // An image too large for the chip is not ready for the board.
+    if (!report.failure.empty()) unlink(hex.c_str());
+    return report;
+  };
   job.done = [missing](const RunResult&) {
     if (!missing->first.empty()) ReportUnstartable(missing->second, missing->first);
   };
@@ -262,19 +244,41 @@ void cb_Clean(Fl_Widget*, void*) { RunMake("Clean", CleanCommand); }
 
 void cb_Download(Fl_Widget*, void*) {
   Workspace* ws = Workspace::Current();
-  MyEdi* e = ws ? ws->Active() : nullptr;
-  if (!e || ws->job().RefuseWhileRunning()) return;
-  const std::string proposal = DownloadProposal(FolderOf(e->FPath), e->FName);
-  const char* line = dlg_input("Befehl zum Download:", proposal.c_str());
-  if (!line) return;
+  if (!ws || ws->job().RefuseWhileRunning()) return;
+  ProjectState& project = ws->project();
+  MyEdi* e = ws->Active();
+  if (!e && !project.IsOpen()) return;
+  // The project's image, else the active file's; what was confirmed last for it comes
+  // first, the first proposal without.
+  const std::string folder = project.IsOpen() ? project.Folder() : FolderOf(e->FPath);
+  const std::string base = project.IsOpen() ? project.Name() : std::string(e->FName);
+  const std::string image_base = folder + "/" + base;
+  std::string proposal = project.IsOpen() ? project.Data().download : ws->memory().DownloadFor(folder);
+  if (proposal.empty()) proposal = DownloadProposal(folder, base);
+  std::vector<DlgOffer> offers;
+  for (const FlasherPreset* p : PresetsFor(ws->target().Current().part))
+    if (FlasherProblem(*p, image_base).empty())
+      offers.push_back({p->label, FlasherLine(*p, image_base), p->note});
+  const char* answer = dlg_input_offers("Befehl zum Download:", proposal.c_str(), "Vorlage:", offers);
+  if (!answer) return;
+  const std::string line = answer;
+  if (project.IsOpen())
+    project.SetDownload(line);
+  else
+    ws->memory().NoteDownload(folder, line);
+  if (!ProgramThere(line)) return;
   RunAndReport(*ws, "Download", line, "Erfolgreich ausgeführt:");
 }
 
 void cb_Shell(Fl_Widget*, void*) {
   Workspace* ws = Workspace::Current();
   if (!ws || ws->job().RefuseWhileRunning()) return;
-  const char* line = dlg_input("Konsolen Komando:", "");
-  if (!line) return;
+  std::vector<DlgOffer> offers;
+  for (const std::string& line : ws->memory().ShellHistory()) offers.push_back({line, line, ""});
+  const char* answer = dlg_input_offers("Konsolen Komando:", "", "Letzte Befehle:", offers);
+  if (!answer) return;
+  const std::string line = answer;
+  ws->memory().NoteShell(line);
   RunAndReport(*ws, "Shell", line, "Erfolgreich:");
 }
 

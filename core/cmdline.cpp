@@ -29,18 +29,24 @@ std::string StepShellLine(const CompileStep& step) {
 }
 
 std::vector<CompileStep> CompileSteps(int kind, const std::string& cFn,
-                                     const std::string& cTx, const std::string& src) {
+                                     const std::string& cTx, const std::string& src,
+                                     const TargetSettings& target) {
   const std::string log = cTx + ".log", err = cTx + ".err";
   CompileStep link, pack;
   // sdld derives its output name from the base path by cutting at the first '.' anywhere
   // in it, and takes a base path whose name holds a '.' for a complete file name; with a
   // '.' in the path the output and object file are named explicitly. -u also writes the
-  // relocated listing cTx.rst, which the debugger maps lines with.
+  // relocated listing cTx.rst, which the debugger maps lines with; -M the memory summary
+  // cTx.mem, which the size report reads. Its warnings ("Undefined Global") go to the log
+  // as well.
+  const std::string sdld = "sdld -i -u -M " + JoinWords(TargetSdldFlags(target)) + " ";
   link.line = cTx.find('.') == std::string::npos
-                  ? "sdld -i -u " + ShellQuote(cTx)
-                  : "sdld -i -u " + ShellQuote(cTx + ".ihx") + " " + ShellQuote(cTx + ".rel");
+                  ? sdld + ShellQuote(cTx)
+                  : sdld + ShellQuote(cTx + ".ihx") + " " + ShellQuote(cTx + ".rel");
   link.out = log;
   link.out_append = true;
+  link.err = log;
+  link.err_append = true;
   pack.line = "packihx " + ShellQuote(cTx + ".ihx");
   pack.out = cTx + ".hex";
   pack.err = log;
@@ -50,12 +56,16 @@ std::vector<CompileStep> CompileSteps(int kind, const std::string& cFn,
   first.out = log;
   first.err = err;
   switch (kind) {
-    case 2:
+    case 2: {
       // Without -c sdcc links the image with the start-up code and the runtime library
       // itself; a second link of the object alone would overwrite it with a broken one.
-      first.line = "sdcc -mmcs51 --debug --verbose --nolospre -o " + ShellQuote(cFn + "/") + " " +
-                   ShellQuote(src);
+      // The target's flags without the -mmcs51 that leads them: the fixed options have it.
+      std::vector<std::string> flags = TargetLinkFlags(target);
+      flags.erase(flags.begin());
+      first.line = "sdcc -mmcs51 --debug --verbose --nolospre " + JoinWords(flags) + " -o " +
+                   ShellQuote(cFn + "/") + " " + ShellQuote(src);
       return {first, pack};
+    }
     case 1:
       // sdas8051 writes the object next to the source, named after the source without its
       // extension: that is cTx.rel, since the base name is cut from the file name the same way.
@@ -67,9 +77,11 @@ std::vector<CompileStep> CompileSteps(int kind, const std::string& cFn,
 }
 
 std::vector<std::string> CompileCommands(int kind, const std::string& cFn,
-                                         const std::string& cTx, const std::string& src) {
+                                         const std::string& cTx, const std::string& src,
+                                         const TargetSettings& target) {
   std::vector<std::string> lines;
-  for (const CompileStep& step : CompileSteps(kind, cFn, cTx, src)) lines.push_back(StepShellLine(step));
+  for (const CompileStep& step : CompileSteps(kind, cFn, cTx, src, target))
+    lines.push_back(StepShellLine(step));
   return lines;
 }
 

@@ -5,18 +5,23 @@
 #include <string>
 #include <vector>
 
+#include "core/targets.h"
+
 // `s` as one single-quoted shell word; each ' inside is written as '\''.
 std::string ShellQuote(const std::string& s);
 
 // The steps that turn a source into base.hex, in the order they run, for the file kind
 // (1 assembler, 2 C). `cFn` is the source's directory without the final '/' (empty for a
 // file directly under "/"), `cTx` the base path cFn + "/" + base name, `src` the source
-// path. Empty for a kind that cannot be compiled.
+// path. Empty for a kind that cannot be compiled. The target's memory model and sizes
+// follow the options the command always had, so that the linker checks the image against
+// the chip and writes its memory summary cTx.mem.
 //  C:   sdcc compiles and links the complete image cTx.ihx itself; then packihx.
 //  asm: sdas8051 writes cTx.rel and cTx.lst beside the source, sdld links it to cTx.ihx
 //       and relocates the listing into cTx.rst; packihx.
 std::vector<std::string> CompileCommands(int kind, const std::string& cFn,
-                                         const std::string& cTx, const std::string& src);
+                                         const std::string& cTx, const std::string& src,
+                                         const TargetSettings& target = TargetSettings());
 
 // The same steps without their redirections: the shell line of each step and the files
 // its standard output and standard error go to, for a runner that copies the streams
@@ -29,7 +34,8 @@ struct CompileStep {
   bool show_out = true;
 };
 std::vector<CompileStep> CompileSteps(int kind, const std::string& cFn, const std::string& cTx,
-                                      const std::string& src);
+                                      const std::string& src,
+                                      const TargetSettings& target = TargetSettings());
 // A step as one shell line whose redirections write its copies: messages with "1>" and
 // "2>" ("1>>", "2>>" to append), a product of the step (its output not shown) with ">".
 std::string StepShellLine(const CompileStep& step);

@@ -126,6 +126,20 @@ bool ProgramOnPath(const std::string& program, const std::string& path_env) {
   return false;
 }
 
+bool ShellBuiltin(const std::string& word) {
+  // The special builtins and reserved words of POSIX sh, and the regular builtins that
+  // dash (Debian's /bin/sh) has but no folder of the search path needs to hold.
+  static const char* const kWords[] = {
+      "!", ".", ":", "[", "alias", "bg", "break", "case", "cd", "command", "continue", "do",
+      "done", "echo", "elif", "else", "esac", "eval", "exec", "exit", "export", "false", "fc",
+      "fg", "fi", "for", "getopts", "hash", "if", "jobs", "kill", "local", "printf", "pwd",
+      "read", "readonly", "return", "set", "shift", "test", "then", "times", "trap", "true",
+      "type", "ulimit", "umask", "unalias", "unset", "until", "wait", "while"};
+  for (const char* w : kWords)
+    if (word == w) return true;
+  return false;
+}
+
 std::string NotInstalledMessage(const std::string& program) {
   for (const FlasherPreset& p : FlasherPresets())
     if (program == p.program)

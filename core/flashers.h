@@ -41,6 +41,9 @@ std::string CommandProgram(const std::string& line);
 // is looked up in the folders of `path_env` (the form of $PATH; an empty entry is the
 // current folder). Only executable regular files count.
 bool ProgramOnPath(const std::string& program, const std::string& path_env);
+// Whether the shell runs `word` itself, as a builtin or a keyword ("cd", "exit", "if"),
+// so that no program of that name needs to be on the search path.
+bool ShellBuiltin(const std::string& word);
 // "Programm --stcgal-- ist nicht installiert (pip install stcgal)" for a known flasher,
 // "Programm --x-- nicht gefunden" for anything else.
 std::string NotInstalledMessage(const std::string& program);

@@ -48,12 +48,12 @@ enum class Section { None, Sources, Target, Download, Documents };
 SourceKind SourceKindOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   const size_t dot = path.rfind('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return SourceKind::None;
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return SourceKind::NoSource;
   const char* ext = path.c_str() + dot + 1;
   if (strcasecmp(ext, "c") == 0) return SourceKind::C;
   for (const char* a : {"asm", "a51", "s"})
     if (strcasecmp(ext, a) == 0) return SourceKind::Asm;
-  return SourceKind::None;
+  return SourceKind::NoSource;
 }
 
 bool Project::operator==(const Project& o) const {
@@ -101,7 +101,7 @@ std::string ProjectProblem(const Project& p) {
   for (const std::string& s : p.sources) {
     std::string why = EntryProblem(s, "Quelle");
     if (!why.empty()) return why;
-    if (SourceKindOf(s) == SourceKind::None)
+    if (SourceKindOf(s) == SourceKind::NoSource)
       return "Quelle --" + s + "-- ist keine C- oder Assemblerdatei (.c, .asm, .a51, .s)";
     if (std::count(p.sources.begin(), p.sources.end(), s) > 1)
       return "Quelle --" + s + "-- steht doppelt in der Liste";
@@ -113,6 +113,10 @@ std::string ProjectProblem(const Project& p) {
   if (p.download.find_first_of("\r\n") != std::string::npos)
     return "Der Download-Befehl enthält einen Zeilenumbruch";
   return TargetProblem(p.target);
+}
+
+std::string ProjectEntryProblem(const std::string& entry, const char* what) {
+  return EntryProblem(entry, what);
 }
 
 std::string ProjectText(const Project& p) {
@@ -160,7 +164,7 @@ bool ParseProject(const std::string& text, Project* out, ProjectError* error) {
       continue;
     }
     if (section == Section::Sources) {
-      if (SourceKindOf(line) == SourceKind::None)
+      if (SourceKindOf(line) == SourceKind::NoSource)
         return fail("Quelle --" + line + "-- ist keine C- oder Assemblerdatei (.c, .asm, .a51, .s)");
       if (std::find(p.sources.begin(), p.sources.end(), line) != p.sources.end())
         return fail("Quelle --" + line + "-- steht doppelt in der Liste");
@@ -250,7 +254,7 @@ std::vector<std::string> FolderSources(const std::string& folder) {
   if (!d) return names;
   while (const dirent* e = readdir(d)) {
     const std::string name = e->d_name;
-    if (name.empty() || name[0] == '.' || SourceKindOf(name) == SourceKind::None) continue;
+    if (name.empty() || name[0] == '.' || SourceKindOf(name) == SourceKind::NoSource) continue;
     struct stat st;
     if (stat((folder + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.push_back(name);
   }

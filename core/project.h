@@ -36,7 +36,8 @@
 
 extern const char* const kProjectExt;  // ".qwp"
 
-enum class SourceKind { None, C, Asm };
+// NoSource rather than None: X11 defines None as a macro.
+enum class SourceKind { NoSource, C, Asm };
 // By the extension, in any case: ".c" C, ".asm", ".a51" and ".s" assembler.
 SourceKind SourceKindOf(const std::string& path);
 
@@ -66,6 +67,10 @@ std::string ProjectAbsolute(const std::string& folder, const std::string& entry)
 // bytes that are not UTF-8, a download command with a line break, unusable target
 // settings.
 std::string ProjectProblem(const Project& p);
+
+// Why `entry` cannot stand as a line of a list of the file and read back the same, in
+// German naming it as `what` ("Dokument"); empty when it can.
+std::string ProjectEntryProblem(const std::string& entry, const char* what);
 
 // The text of the project file.
 std::string ProjectText(const Project& p);

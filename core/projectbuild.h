@@ -41,7 +41,7 @@ std::string ObjectOf(const std::string& source);
 struct ModuleState {
   std::string source;  // absolute
   std::string object;  // its .rel
-  SourceKind kind = SourceKind::None;
+  SourceKind kind = SourceKind::NoSource;
   bool stale = false;
   std::string reason;  // "main.rel fehlt", "led.h ist neuer als main.rel", ...
 };

@@ -231,10 +231,67 @@ bool WordAt(const std::string& s, size_t at, const char* word) {
          (at + n >= s.size() || !IsAlnum(s[at + n]) || !IsAlnum(word[n - 1]));
 }
 
-bool ContainsWordCase(const std::string& s, const char* word) {
-  for (size_t at = 0; at < s.size(); ++at)
-    if (WordAt(s, at, word)) return true;
-  return false;
+bool IsAsciiAlnum(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// What MeaningOf looks for anywhere in a line, each as a whole word in any case.
+enum : unsigned {
+  kErrorColon = 1,    // "error:", "fehler:"
+  kWarningColon = 2,  // "warning:", "warnung:"
+  kCannotOpen = 4,    // "cannot open", "can't open", "could not open"
+  kCannotOther = 8,   // "not found", "no such file or directory", "permission denied", ...
+};
+
+struct LineWord {
+  const char* word;
+  unsigned bit;
+};
+const LineWord kLineWords[] = {
+    {"error:", kErrorColon},           {"fehler:", kErrorColon},
+    {"warning:", kWarningColon},       {"warnung:", kWarningColon},
+    {"cannot open", kCannotOpen},      {"can't open", kCannotOpen},
+    {"could not open", kCannotOpen},   {"not found", kCannotOther},
+    {"no such file or directory", kCannotOther}, {"permission denied", kCannotOther},
+    {"nicht gefunden", kCannotOther},  {"keine berechtigung", kCannotOther},
+};
+constexpr size_t kLineWordCount = sizeof kLineWords / sizeof kLineWords[0];
+
+// For each byte, the words of kLineWords that start with it in either case (a bit each).
+struct FirstLetters {
+  unsigned words[256] = {};
+  FirstLetters() {
+    for (size_t i = 0; i < kLineWordCount; ++i) {
+      const unsigned char c = static_cast<unsigned char>(kLineWords[i].word[0]);
+      words[c] |= 1u << i;
+      words[c - 'a' + 'A'] |= 1u << i;
+    }
+  }
+};
+
+// Which of those words the line holds. One pass that tries only the words whose first
+// letter starts a word of the line, so that every line of a chatty tool costs little.
+unsigned WordsInLine(const std::string& s) {
+  static const FirstLetters first;
+  unsigned found = 0;
+  const size_t n = s.size();
+  for (size_t at = 0; at < n; ++at) {
+    unsigned candidates = first.words[static_cast<unsigned char>(s[at])];
+    if (!candidates || (at > 0 && IsAsciiAlnum(s[at - 1]))) continue;
+    for (size_t k = 0; candidates; ++k, candidates >>= 1) {
+      if (!(candidates & 1) || (found & kLineWords[k].bit)) continue;
+      const char* w = kLineWords[k].word;
+      size_t i = 1;
+      while (w[i] && at + i < n && AsciiLower(s[at + i]) == w[i]) ++i;
+      if (w[i]) continue;
+      // A word that ends in a letter or digit must not go on in the line.
+      if (at + i < n && IsAsciiAlnum(s[at + i]) && IsAsciiAlnum(w[i - 1])) continue;
+      found |= kLineWords[k].bit;
+    }
+  }
+  return found;
 }
 
 // The severity a message names with its first word, "error" or "warning", in English or
@@ -248,15 +305,6 @@ MsgKind LeadingSeverity(const std::string& s, size_t at) {
   return MsgKind::Plain;
 }
 
-// Words of a program that could not be started or could not open a file.
-bool SaysCannot(const std::string& s) {
-  for (const char* w : {"not found", "cannot open", "can't open", "could not open",
-                        "no such file or directory", "permission denied", "nicht gefunden",
-                        "keine berechtigung"})
-    if (ContainsWordCase(s, w)) return true;
-  return false;
-}
-
 // "... OK", "... OK." or "... OK!" at the end of the line.
 bool EndsWithOk(const std::string& s) {
   size_t end = s.find_last_not_of(" \t");
@@ -268,10 +316,13 @@ bool EndsWithOk(const std::string& s) {
 
 }  // namespace
 
-MsgKind MeaningOf(const std::string& text) {
-  std::string s = text;
-  if (!s.empty() && s.back() == '\r') s.pop_back();
-  const MsgLine m = ClassifyLine(s);
+MsgKind MeaningOf(const std::string& text) { return MeaningOf(text, ClassifyLine(text)); }
+
+MsgKind MeaningOf(const std::string& text, const MsgLine& m) {
+  // Without a trailing '\r' (most lines) the text is read where it is.
+  const bool cr = !text.empty() && text.back() == '\r';
+  const std::string copy = cr ? text.substr(0, text.size() - 1) : std::string();
+  const std::string& s = cr ? copy : text;
   if (m.kind != MsgKind::Plain)
     return StartsWith(s, 0, "?ASlink-Warning-Undefined Global") ? MsgKind::Error : m.kind;
   // sdcc without a place: "at 1: error 258: ...", "at 1: warning 117: ...".
@@ -287,11 +338,13 @@ MsgKind MeaningOf(const std::string& text) {
   // "sdcpp: fatal error: ...", "Serial port error: ...", the linker's "*** ERROR: ...".
   const MsgKind lead = LeadingSeverity(s, 0);
   if (lead != MsgKind::Plain) return lead;
-  if (ContainsWordCase(s, "error:") || ContainsWordCase(s, "fehler:")) return MsgKind::Error;
-  if (ContainsWordCase(s, "warning:") || ContainsWordCase(s, "warnung:")) return MsgKind::Warning;
+  const unsigned words = WordsInLine(s);
+  if (words & kErrorColon) return MsgKind::Error;
+  if (words & kWarningColon) return MsgKind::Warning;
   // A program's own line ("packihx: cannot open x.ihx", "sh: 1: stcgal: not found").
   const size_t colon = s.find(": ");
-  if (colon != std::string::npos && colon > 0 && s.find(' ') > colon && SaysCannot(s))
+  if (colon != std::string::npos && colon > 0 && s.find(' ') > colon &&
+      (words & (kCannotOpen | kCannotOther)))
     return MsgKind::Error;
   if (EndsWithOk(s)) return MsgKind::Ok;
   return MsgKind::Plain;
@@ -299,8 +352,7 @@ MsgKind MeaningOf(const std::string& text) {
 
 bool IsFollowUpError(const std::string& text) {
   if (MeaningOf(text) != MsgKind::Error) return false;
-  if (!ContainsWordCase(text, "cannot open") && !ContainsWordCase(text, "can't open") &&
-      !ContainsWordCase(text, "could not open"))
+  if (!(WordsInLine(text) & kCannotOpen))
     return false;
   std::string s = text;
   while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '"' ||

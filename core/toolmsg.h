@@ -53,6 +53,8 @@ MsgLine ClassifyLine(const std::string& text);
 // nowhere), a program the shell could not start, a program that cannot open a file, a
 // tool's "OK", or a plain line.
 MsgKind MeaningOf(const std::string& text);
+// The same for a line that ClassifyLine (or MsgScanner::Scan) has read already as `m`.
+MsgKind MeaningOf(const std::string& text, const MsgLine& m);
 
 // An error that only follows from an earlier one: the linker or the packer cannot open
 // an object (.rel) or image (.ihx) that a failed step did not write.

@@ -25,6 +25,15 @@ struct FltkDialogs : DialogBackend {
   const char* input(const char* label, const char* deflt) override {
     return fl_input("%s", deflt, Shown(label).c_str());
   }
+  const char* input_offers(const char* label, const char* deflt, const char* offers_label,
+                           const std::vector<DlgOffer>& offers) override {
+    if (offers.empty()) return input(label, deflt);
+    OfferDialog dialog(label, deflt, offers_label, offers);
+    const char* r = dialog.Run();
+    if (!r) return nullptr;
+    answer_ = r;  // valid until the next call, as fl_input's answer
+    return answer_.c_str();
+  }
   int choose_file(const char* title, int type, std::string& path) override {
     Fl_Native_File_Chooser chooser(0);
     chooser.title(title);
@@ -50,6 +59,9 @@ struct FltkDialogs : DialogBackend {
     const Fl_Menu_Item* chosen = menu[0].popup(Fl::event_x(), Fl::event_y());
     return chosen ? static_cast<int>(chosen - menu.data()) : -1;
   }
+
+ private:
+  std::string answer_;
 };
 
 std::string& ChooserFolder() {
@@ -114,6 +126,13 @@ int dlg_choice(const char* fmt, const char* b0, const char* b1, const char* b2, 
 
 const char* dlg_input(const char* label, const char* deflt) {
   const char* r = backend->input(label, deflt);
+  dlg_closed();
+  return r;
+}
+
+const char* dlg_input_offers(const char* label, const char* deflt, const char* offers_label,
+                             const std::vector<DlgOffer>& offers) {
+  const char* r = backend->input_offers(label, deflt, offers_label, offers);
   dlg_closed();
   return r;
 }

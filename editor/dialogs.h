@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "editor/offer_dialog.h"
+
 // An item of a pop-up menu; an inactive one is shown greyed.
 struct PopupItem {
   std::string label;
@@ -20,6 +22,12 @@ struct DialogBackend {
   // Returns the confirmed text, or null when cancelled. The text stays valid until the
   // next call.
   virtual const char* input(const char* label, const char* deflt) = 0;
+  // The same with a list of offers under the field, each of which puts its text into the
+  // field when chosen. A backend that shows no list asks as input() does.
+  virtual const char* input_offers(const char* label, const char* deflt, const char* offers_label,
+                                   const std::vector<DlgOffer>& offers) {
+    return input(label, deflt);
+  }
   // type: DLG_OPEN_FILE or DLG_SAVE_FILE, the latter with DLG_CONFIRM_REPLACE when the
   // chooser must ask before an existing file is chosen (declining counts as cancelled).
   // Returns 0 when a file was chosen and stores its path in `path`, 1 when cancelled,
@@ -40,6 +48,9 @@ void dlg_alert(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 int dlg_choice(const char* fmt, const char* b0, const char* b1, const char* b2, ...)
     __attribute__((format(printf, 1, 5)));
 const char* dlg_input(const char* label, const char* deflt);
+// The input dialog with offers (editor/offer_dialog.h), `offers_label` before the list.
+const char* dlg_input_offers(const char* label, const char* deflt, const char* offers_label,
+                             const std::vector<DlgOffer>& offers);
 int dlg_choose_file(const char* title, int type, std::string& path);
 // A pop-up menu at the mouse (the editor's context menu): the index of the item chosen,
 // -1 when it was closed without one.

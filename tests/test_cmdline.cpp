@@ -47,6 +47,17 @@ TEST(Cmdline, ShellQuote) {
   for (const Case& c : cases) EXPECT_EQ(ShellQuote(c.in), c.out) << "input: " << c.in;
 }
 
+namespace {
+
+TargetSettings Target(const char* part, MemoryModel model) {
+  TargetSettings t;
+  t.part = part;
+  t.model = model;
+  return t;
+}
+
+}  // namespace
+
 TEST(Cmdline, ExactLines) {
   struct Case {
     const char* name;
@@ -55,29 +66,40 @@ TEST(Cmdline, ExactLines) {
   } cases[] = {
       {"C source",
        CompileCommands(2, "/p", "/p/blink", "/p/blink.c"),
-       {"sdcc -mmcs51 --debug --verbose --nolospre -o '/p/' '/p/blink.c' 1> '/p/blink.log' 2> "
-        "'/p/blink.err'",
+       {"sdcc -mmcs51 --debug --verbose --nolospre --model-small --code-size 8192 --iram-size 256 --xram-size 0 -o '/p/' '/p/blink.c' "
+        "1> '/p/blink.log' 2> '/p/blink.err'",
         "packihx '/p/blink.ihx' > '/p/blink.hex' 2>> '/p/blink.log'"}},
       {"assembler source",
        CompileCommands(1, "/p", "/p/blink", "/p/blink.asm"),
        {"sdas8051 -plosgff '/p/blink.asm' 1> '/p/blink.log' 2> '/p/blink.err'",
-        "sdld -i -u '/p/blink' 1>> '/p/blink.log'",
+        "sdld -i -u -M -I 0x100 -X 0x0 -C 0x2000 '/p/blink' 1>> '/p/blink.log' 2>> '/p/blink.log'",
         "packihx '/p/blink.ihx' > '/p/blink.hex' 2>> '/p/blink.log'"}},
       {"C source directly under /",
        CompileCommands(2, "", "/blink", "/blink.c"),
-       {"sdcc -mmcs51 --debug --verbose --nolospre -o '/' '/blink.c' 1> '/blink.log' 2> "
-        "'/blink.err'",
+       {"sdcc -mmcs51 --debug --verbose --nolospre --model-small --code-size 8192 --iram-size 256 --xram-size 0 -o '/' '/blink.c' "
+        "1> '/blink.log' 2> '/blink.err'",
         "packihx '/blink.ihx' > '/blink.hex' 2>> '/blink.log'"}},
       {"assembler source with a dot in the base path names the link files",
        CompileCommands(1, "/p/v1.2", "/p/v1.2/a.b", "/p/v1.2/a.b.asm"),
        {"sdas8051 -plosgff '/p/v1.2/a.b.asm' 1> '/p/v1.2/a.b.log' 2> '/p/v1.2/a.b.err'",
-        "sdld -i -u '/p/v1.2/a.b.ihx' '/p/v1.2/a.b.rel' 1>> '/p/v1.2/a.b.log'",
+        "sdld -i -u -M -I 0x100 -X 0x0 -C 0x2000 '/p/v1.2/a.b.ihx' '/p/v1.2/a.b.rel' "
+        "1>> '/p/v1.2/a.b.log' 2>> '/p/v1.2/a.b.log'",
         "packihx '/p/v1.2/a.b.ihx' > '/p/v1.2/a.b.hex' 2>> '/p/v1.2/a.b.log'"}},
       {"quote in the directory",
        CompileCommands(2, "/it's", "/it's/b", "/it's/b.c"),
-       {"sdcc -mmcs51 --debug --verbose --nolospre -o '/it'\\''s/' '/it'\\''s/b.c' 1> "
-        "'/it'\\''s/b.log' 2> '/it'\\''s/b.err'",
+       {"sdcc -mmcs51 --debug --verbose --nolospre --model-small --code-size 8192 --iram-size 256 --xram-size 0 -o '/it'\\''s/' "
+        "'/it'\\''s/b.c' 1> '/it'\\''s/b.log' 2> '/it'\\''s/b.err'",
         "packihx '/it'\\''s/b.ihx' > '/it'\\''s/b.hex' 2>> '/it'\\''s/b.log'"}},
+      {"the target's model and sizes follow the fixed options",
+       CompileCommands(2, "/p", "/p/blink", "/p/blink.c", Target("AT89C2051", MemoryModel::Large)),
+       {"sdcc -mmcs51 --debug --verbose --nolospre --model-large --code-size 2048 --iram-size 128 "
+        "--xram-size 0 -o '/p/' '/p/blink.c' 1> '/p/blink.log' 2> '/p/blink.err'",
+        "packihx '/p/blink.ihx' > '/p/blink.hex' 2>> '/p/blink.log'"}},
+      {"the target's sizes reach the assembler's linker in hex",
+       CompileCommands(1, "/p", "/p/blink", "/p/blink.asm", Target("STC12C5A60S2", MemoryModel::Small)),
+       {"sdas8051 -plosgff '/p/blink.asm' 1> '/p/blink.log' 2> '/p/blink.err'",
+        "sdld -i -u -M -I 0x100 -X 0x400 -C 0xF000 '/p/blink' 1>> '/p/blink.log' 2>> '/p/blink.log'",
+        "packihx '/p/blink.ihx' > '/p/blink.hex' 2>> '/p/blink.log'"}},
       {"header", CompileCommands(3, "/p", "/p/defs", "/p/defs.h"), {}},
       {"unknown kind", CompileCommands(0, "/p", "/p/notes", "/p/notes.txt"), {}},
       {"make", {MakeCommand("/p", "blink")}, {"make -C '/p' FNM='blink'"}},
@@ -294,8 +316,9 @@ TEST_F(CmdlineShell, EveryPathArrivesAsOneWord) {
     const std::string c_src = cTx + ".c";
     const std::string asm_src = cTx + ".asm";
     const bool dotted = cTx.find('.') != std::string::npos;
-    const Words link = dotted ? Words{"sdld", "-i", "-u", cTx + ".ihx", cTx + ".rel"}
-                              : Words{"sdld", "-i", "-u", cTx};
+    const Words sdld = {"sdld", "-i", "-u", "-M", "-I", "0x100", "-X", "0x0", "-C", "0x2000"};
+    Words link = sdld;
+    for (const std::string& w : dotted ? Words{cTx + ".ihx", cTx + ".rel"} : Words{cTx}) link.push_back(w);
     struct Step {
       std::string line;
       Calls want;
@@ -307,7 +330,8 @@ TEST_F(CmdlineShell, EveryPathArrivesAsOneWord) {
     const Words pack = {"packihx", cTx + ".ihx"};
     std::vector<Step> steps = {
         {c_lines[0],
-         {{"sdcc", "-mmcs51", "--debug", "--verbose", "--nolospre", "-o", cFn + "/", c_src}}},
+         {{"sdcc", "-mmcs51", "--debug", "--verbose", "--nolospre", "--model-small", "--code-size",
+           "8192", "--iram-size", "256", "--xram-size", "0", "-o", cFn + "/", c_src}}},
         {c_lines[1], {pack}},
         {a_lines[0], {{"sdas8051", "-plosgff", asm_src}}},
         {a_lines[1], {link}},

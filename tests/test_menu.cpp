@@ -2,10 +2,13 @@
 #include <FL/Fl.H>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "app/keys.h"
 #include "app/mainwindow.h"
 #include "workspace/workspace.h"
 #include "app/menu.h"
@@ -141,20 +144,112 @@ TEST(Menu, CtrlFInWindowOpensSearchDialogOnce) {
   EXPECT_EQ(dialogs.Texts("input")[0], "Search String:");
 }
 
-TEST(Menu, DebugIsActiveAndHidesNothingElse) {
+TEST(Menu, DebugAndTheProjectItemsShowOneSettingWaitsHidden) {
   StartApp();
   const Fl_Menu_Item* debug = Menu()->find_item("&Bearbeiten/De&bug");
   ASSERT_NE(debug, nullptr);
   EXPECT_TRUE(debug->active());
   EXPECT_TRUE(debug->visible());
-  // The project entries and one setting wait, hidden, for their commands.
-  for (const char* path : {"&Datei/P&rojekt öffnen...", "&Datei/Projekt s&chließen...",
-                           "&Datei/Letzte Proje&kte...", "&Datei/Neues &Projekt...",
-                           "&Einstellungen/&Sonstiges"}) {
-    SCOPED_TRACE(path);
-    const Fl_Menu_Item* item = Menu()->find_item(path);
+  struct Case {
+    const char* path;
+    bool visible, active;
+  } cases[] = {
+      {"&Datei/P&rojekt öffnen...", true, true},
+      {"&Datei/Projekt s&chließen...", true, false},  // no project is open
+      {"&Datei/Letzte Proje&kte...", true, true},
+      {"&Datei/Neues &Projekt...", true, true},
+      {"&Einstellungen/Z&ielsystem...", true, true},
+      {"&Einstellungen/&Sonstiges", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const Fl_Menu_Item* item = Menu()->find_item(c.path);
     ASSERT_NE(item, nullptr);
-    EXPECT_FALSE(item->visible());
+    EXPECT_EQ(item->visible() != 0, c.visible);
+    EXPECT_EQ(item->active() != 0, c.active);
+  }
+}
+
+namespace {
+
+// The mnemonic of a label: the character after its single '&', lower case (an umlaut
+// as its UTF-8 bytes); empty when it has none.
+std::string Mnemonic(const char* label) {
+  for (const char* p = label; *p; ++p) {
+    if (*p != '&') continue;
+    if (p[1] == '&') {
+      ++p;
+      continue;
+    }
+    const unsigned char c = static_cast<unsigned char>(p[1]);
+    if (c < 0x80) return std::string(1, static_cast<char>(tolower(c)));
+    size_t n = 1;
+    while ((static_cast<unsigned char>(p[1 + n]) & 0xC0) == 0x80) ++n;
+    return std::string(p + 1, n);
+  }
+  return "";
+}
+
+}  // namespace
+
+// Within each menu every mnemonic letter is one item's (Alt+B, L runs Clean, not Cut),
+// and no two items, nor two rows of the key table, share a shortcut.
+TEST(Menu, NoMnemonicOrShortcutIsTakenTwice) {
+  StartApp();
+  const Fl_Menu_Item* table = Menu()->menu();
+  // The flat table: a submenu's items follow its title up to an empty item.
+  std::vector<std::map<std::string, std::string>> levels(1);
+  std::vector<std::string> titles = {"menu bar"};
+  std::map<int, std::string> shortcuts;
+  for (int i = 0, n = table->size(); i < n; ++i) {
+    const Fl_Menu_Item& item = table[i];
+    if (!item.label()) {
+      if (levels.size() > 1) {
+        levels.pop_back();
+        titles.pop_back();
+      }
+      continue;
+    }
+    const std::string m = Mnemonic(item.label());
+    if (!m.empty()) {
+      auto& taken = levels.back();
+      EXPECT_EQ(taken.count(m), 0u) << "'" << m << "' in " << titles.back() << ": " << item.label()
+                                    << " and " << taken[m];
+      taken[m] = item.label();
+    }
+    if (item.shortcut()) {
+      EXPECT_EQ(shortcuts.count(item.shortcut()), 0u)
+          << item.label() << " and " << shortcuts[item.shortcut()] << " share a shortcut";
+      shortcuts[item.shortcut()] = item.label();
+    }
+    if (item.submenu()) {
+      levels.emplace_back();
+      titles.push_back(item.label());
+    }
+  }
+  for (size_t i = 0; i < kKeyCount; ++i)
+    for (size_t j = i + 1; j < kKeyCount; ++j)
+      EXPECT_FALSE(kKeys[i].key == kKeys[j].key && kKeys[i].mods == kKeys[j].mods &&
+                   kKeys[i].where == kKeys[j].where)
+          << "rows " << i << " and " << j << " of the key table";
+}
+
+// Uebersetzen, Make and Clean on F7, Shift+F7 and Ctrl+F7, shown in the menu.
+TEST(Menu, BuildKeys) {
+  StartApp();
+  struct Case {
+    int mods;
+    const char* path;
+  } cases[] = {
+      {0, "&Bearbeiten/&Uebersetzen"},
+      {FL_SHIFT, "&Bearbeiten/&Make"},
+      {FL_CTRL, "&Bearbeiten/C&lean"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    ASSERT_NE(Item(c.path), nullptr);
+    EXPECT_EQ(Item(c.path)->shortcut(), c.mods | (FL_F + 7));
+    EXPECT_EQ(ShortcutItem(c.mods, FL_F + 7), Item(c.path));
   }
 }
 

@@ -158,6 +158,11 @@ TEST_F(Pane, LinesAndTheirStyles) {
   Line(RunStream::Err, "just standard error");
   Line(RunStream::Out, "../lib/u.c:7:2: warning: a warning on standard output");
   Line(RunStream::Out, "gr\xFC\xDF\x01" "e\tok \xC3\xA4");  // Latin-1 bytes, a control character
+  // What a line says decides its colour, not the stream it came on.
+  Line(RunStream::Err, "packihx: read 12 lines, wrote 20: OK.");
+  Line(RunStream::Out, "?ASlink-Warning-Undefined Global 'foo' referenced by module 'main'");
+  Line(RunStream::Err, "at 1: warning 118: option '--x' no longer supported");
+  Line(RunStream::Out, "sh: 1: stcgal: not found");
   Finish(Exited(2, 0.46));
   EXPECT_EQ(Lines(), (std::vector<std::string>{
                          "$ make -C '/p' FNM='x' 1>> '/p/x.log' 2> '/p/x y.err'",
@@ -166,9 +171,13 @@ TEST_F(Pane, LinesAndTheirStyles) {
                          "just standard error",
                          "../lib/u.c:7:2: warning: a warning on standard output",
                          "gr\xC3\xBC\xC3\x9F?e\tok \xC3\xA4",
+                         "packihx: read 12 lines, wrote 20: OK.",
+                         "?ASlink-Warning-Undefined Global 'foo' referenced by module 'main'",
+                         "at 1: warning 118: option '--x' no longer supported",
+                         "sh: 1: stcgal: not found",
                          "Fehler (Status 2) nach 0,5 s",
                      }));
-  EXPECT_EQ(LineStyles(), "EADBCAG");
+  EXPECT_EQ(LineStyles(), "EADAJAKBIBG");
   ASSERT_EQ(log.PlaceCount(), 2u);
   EXPECT_EQ(Show(log.Place(0)), "/p/x.c:3:0");
   EXPECT_EQ(log.Place(0).kind, MsgKind::Error);
@@ -258,6 +267,49 @@ TEST_F(Pane, OutcomeAndFaultsInWords) {
 
 // F8 and Shift+F8: next and previous place from the selected line, with wrap-around;
 // a click (ActivateLine) on a place opens it, on another line only selects it.
+// The first error of a run that is not the follow-up of another: a linker that cannot
+// open the object a failed compile did not write comes second; a fault in words counts.
+TEST(RunLogErrors, FirstRealError) {
+  struct Line {
+    RunStream stream;
+    const char* text;
+  };
+  const char* kFollowUp = "?ASlink-Error-Could not open file '/p/main.rel'";
+  struct Case {
+    const char* name;
+    std::vector<Line> lines;
+    bool fault;  // the run ends with a step that could not start
+    long first;  // line of the run (the step's command line is line 0)
+  } cases[] = {
+      {"no error", {{RunStream::Out, "packihx: read 12 lines, wrote 20: OK."}}, false, -1},
+      {"the follow-up comes first",
+       {{RunStream::Err, kFollowUp}, {RunStream::Out, "main.c:3: error 20: Undefined identifier 'x'"}}, false, 2},
+      {"only a follow-up", {{RunStream::Out, "plain"}, {RunStream::Err, kFollowUp}}, false, 2},
+      {"warnings are no errors",
+       {{RunStream::Err, "main.c:3: warning 158: overflow"}, {RunStream::Out, "at 1: error 258: bad option"}}, false, 2},
+      {"a program that could not start", {{RunStream::Out, "plain"}}, true, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunLog log;
+    log.Begin("/p");
+    RunStep step;
+    step.line = "make";
+    log.Step(step);
+    for (const Line& l : c.lines) log.Add(l.stream, l.text);
+    RunResult r;
+    if (c.fault) {
+      r.how = RunResult::How::NotStarted;
+      r.fault = RunFault::Program;
+      r.code = ENOENT;
+      r.what = "stcgal";
+      log.StepEnd(r);
+    }
+    log.Finish(r);
+    EXPECT_EQ(log.FirstError(), c.first);
+  }
+}
+
 TEST_F(Pane, PlaceNavigation) {
   Begin("", "/p");
   Line(RunStream::Out, "line 0");
@@ -371,7 +423,7 @@ TEST_F(Pane, ShowsARealCompile) {
   EXPECT_EQ(styles[0], MsgPane::ST_COMMAND);
   std::vector<std::string> underlined;
   for (size_t i = 0; i < lines.size(); ++i)
-    if (styles[i] == MsgPane::ST_ERR_PLACE) underlined.push_back(lines[i]);
+    if (styles[i] == MsgPane::ST_ERROR_PLACE) underlined.push_back(lines[i]);
   EXPECT_EQ(underlined, (std::vector<std::string>{
                             src + ":3: syntax error: token -> ';' ; column 11",
                             src + ":4: error 1: Syntax error, declaration ignored at 'P1'"}));

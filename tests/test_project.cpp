@@ -254,9 +254,9 @@ TEST(ProjectFile, PathsAndKinds) {
     SourceKind kind;
   } kinds[] = {
       {"a.c", SourceKind::C},          {"A.C", SourceKind::C},          {"x/a.asm", SourceKind::Asm},
-      {"a.A51", SourceKind::Asm},      {"a.s", SourceKind::Asm},        {"a.h", SourceKind::None},
-      {"a.cpp", SourceKind::None},     {"v1.c/readme", SourceKind::None}, {"c", SourceKind::None},
-      {".c", SourceKind::C},           {"a.inc", SourceKind::None},
+      {"a.A51", SourceKind::Asm},      {"a.s", SourceKind::Asm},        {"a.h", SourceKind::NoSource},
+      {"a.cpp", SourceKind::NoSource},     {"v1.c/readme", SourceKind::NoSource}, {"c", SourceKind::NoSource},
+      {".c", SourceKind::C},           {"a.inc", SourceKind::NoSource},
   };
   for (const Kind& k : kinds) EXPECT_EQ(SourceKindOf(k.path), k.kind) << k.path;
 }

@@ -34,6 +34,7 @@
 #include "editor/MyEdi.h"
 #include "support/fake_dialogs.h"
 #include "support/gui.h"
+#include "support/harness.h"
 #include "support/s51.h"
 
 namespace {
@@ -469,7 +470,6 @@ TEST_F(Toolchain, Download) {
   const std::string proposal = "Zielfunk '" + dir_word + "/blink.ihx'";
   const std::string edited = "printf edited > '" + dir_word + "/edited.txt'";
   const std::string failing = "Zielfunk '" + dir_word + "/blink.ihx' && exit 9";
-  Doc(dir + "/blink.c", "blink", KIND_C);
 
   struct Case {
     const char* name;
@@ -490,6 +490,9 @@ TEST_F(Toolchain, Download) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // A fresh program: the line confirmed in the case before would be offered first.
+    ResetApp();
+    Doc(dir + "/blink.c", "blink", KIND_C);
     dialogs.shown.clear();
     dialogs.inputs = {c.answer};
     setenv("QW_ZIELFUNK_STATUS", c.status, 1);
@@ -551,6 +554,81 @@ TEST_F(Toolchain, Shell) {
       EXPECT_EQ(dialogs.existed_at_message, std::vector<bool>{true});
     }
   }
+}
+
+TEST_F(Toolchain, ShellKeepsItsLastCommands) {
+  const std::string dir = Folder();
+  const char* answers[] = {"true first", "true second", "   ", "true first"};
+  std::vector<std::vector<std::string>> offered;
+  for (const char* answer : answers) {
+    dialogs.shown.clear();
+    dialogs.inputs = {answer};
+    RunTool(cb_Shell);
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_EQ(dialogs.shown[0].extra, "") << "the field stays empty";
+    offered.push_back(dialogs.OfferTexts());
+  }
+  // Newest first, each once; a blank line is not kept.
+  EXPECT_EQ(offered, (std::vector<std::vector<std::string>>{
+                         {}, {"true first"}, {"true second", "true first"}, {"true second", "true first"}}));
+  EXPECT_EQ(dialogs.offers_label, "Letzte Befehle:");
+}
+
+// Every build ends with the size of its image on the target in force: one file built
+// for each of a few parts, and make with a makefile that builds through sdcc.
+TEST_F(Toolchain, EveryBuildEndsWithTheSizeOfItsImage) {
+  struct Case {
+    const char* part;
+    const char* sample;
+    const char* limits;  // what the size line says of the part
+  } cases[] = {
+      {"8052", "blink.c", " von 8192 Byte ("},
+      {"AT89C2051", "blink.c", " von 2048 Byte ("},
+      {"STC12C5A60S2", "blink.asm", " von 61440 Byte ("},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.part);
+    const std::string dir = Folder(std::string(c.part) + " it's");
+    const std::string ext = std::string(c.sample).substr(std::string(c.sample).rfind('.'));
+    WriteFile(dir + "/blink" + ext, ReadFile(kData + c.sample));
+    Doc(dir + "/blink" + ext, "blink", ext == ".c" ? KIND_C : KIND_ASM);
+    TargetSettings t;
+    t.part = c.part;
+    ASSERT_TRUE(Ws().target().Set(t));
+    RunTool(cb_Uebersetzen);
+    const std::string pane = BufText(Win()->messages()->TextBuffer());
+    const std::string last = pane.substr(pane.rfind('\n', pane.size() - 2) + 1);
+    EXPECT_EQ(last.rfind("Code ", 0), 0u) << pane;
+    EXPECT_TRUE(Contains(last, c.limits)) << last;
+    EXPECT_TRUE(FileExists(dir + "/blink.hex"));
+  }
+
+  // make leaves <FNM>.ihx and <FNM>.mem: the size line follows its output.
+  const std::string dir = Folder("make");
+  WriteFile(dir + "/Makefile", ReadmeMakefile());
+  WriteFile(dir + "/blink.c", ReadFile(kData + "blink.c"));
+  Doc(dir + "/blink.c", "blink", KIND_C);
+  RunTool(cb_Make);
+  const std::string pane = BufText(Win()->messages()->TextBuffer());
+  const std::string last = pane.substr(pane.rfind('\n', pane.size() - 2) + 1);
+  EXPECT_EQ(last.rfind("Code ", 0), 0u) << pane;
+  RunTool(cb_Clean);
+  EXPECT_FALSE(Contains(BufText(Win()->messages()->TextBuffer()), "Code ")) << "clean builds nothing";
+}
+
+// The assembler path: the linker's complaints go into the log as well as the pane.
+TEST_F(Toolchain, TheLinkersWarningsReachTheLog) {
+  const std::string dir = Folder();
+  WriteFile(dir + "/calls.asm", "\t.area CSEG (CODE)\n\tlcall nowhere\n\tsjmp .\n");
+  Doc(dir + "/calls.asm", "calls", KIND_ASM);
+  RunTool(cb_Uebersetzen);
+  EXPECT_TRUE(Contains(ReadFile(dir + "/calls.log"), "?ASlink-Warning-Undefined Global")) << ReadFile(dir + "/calls.log");
+  // In the pane it is an error: the image would jump to nowhere.
+  const std::string text = BufText(Win()->messages()->TextBuffer());
+  const std::string styles = BufText(Win()->messages()->StyleBuffer());
+  const size_t at = text.find("?ASlink-Warning-Undefined Global");
+  ASSERT_NE(at, std::string::npos) << text;
+  EXPECT_EQ(styles[at], MsgPane::ST_ERROR);
 }
 
 TEST_F(Toolchain, CompilingCNeverOverwritesAnAssemblerSourceOfTheSameName) {

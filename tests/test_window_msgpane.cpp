@@ -1,5 +1,5 @@
-// The message pane on the screen and under the real mouse and keyboard: standard error
-// drawn in its colour, places underlined; a click on a place opens it, Down and Enter
+// The message pane on the screen and under the real mouse and keyboard: errors drawn red
+// and warnings brown by what they say, whatever their stream, places underlined; a click on a place opens it, Down and Enter
 // walk and open, Escape presses "Abbrechen" while a tool runs.
 #include <gtest/gtest.h>
 // After gtest: X11's headers define None.
@@ -112,20 +112,23 @@ int LongestRun(const Shot& shot, const Box& b, uint32_t background) {
 TEST_F(PaneWindow, ErrorColourAndUnderlinedPlaces) {
   Shot shot = Grab(fl_xid(win.get()));
   ASSERT_GT(shot.w, 0) << "no screenshot";
-  const uint32_t red = RGBOf(FL_DARK_RED), white = RGBOf(FL_WHITE);
+  const uint32_t red = RGBOf(FL_DARK_RED), brown = RGBOf(MsgPane::WarningColour());
+  const uint32_t white = RGBOf(FL_WHITE);
   struct Row {
     int line;
-    bool err, place;
-  } rows[] = {{1, false, false}, {2, true, false}, {3, false, true}, {4, true, true}};
+    bool err, warning, place;
+  } rows[] = {{1, false, false, false}, {2, false, false, false}, {3, true, false, true}, {4, false, true, true}};
   std::vector<std::string> problems;
   for (const Row& r : rows) {
     Box b = TextOf(r.line);
     ASSERT_GT(b.w, 100);
     ASSERT_GT(b.h, 8);
     const int reds = shot.Count(red, b.x, b.y, b.w, b.h);
+    const int browns = shot.Count(brown, b.x, b.y, b.w, b.h);
     const int run = LongestRun(shot, b, white);
     const std::string where = "line " + std::to_string(r.line) + ": ";
     if (r.err != (reds > 0)) problems.push_back(where + std::to_string(reds) + " dark red pixels");
+    if (r.warning != (browns > 0)) problems.push_back(where + std::to_string(browns) + " brown pixels");
     // An underline runs under the whole text; letters alone never come near that.
     if (r.place && run < b.w * 9 / 10) problems.push_back(where + "no underline, longest run " + std::to_string(run));
     if (!r.place && run > b.w * 3 / 10) problems.push_back(where + "a line under plain text, run " + std::to_string(run));

@@ -58,11 +58,13 @@ bool SameFile(const std::string& a, const std::string& b) {
          sa.st_ino == sb.st_ino;
 }
 
-// The image "Debug" runs for the document `e` (ImageOf) and every source it was built
-// from. Each source that is open must be saved and none newer than the image.
-bool ChooseImage(const Documents& docs, const MyEdi* e, DebugProgram* program, std::string* problem) {
-  std::string image;
-  *problem = DebugImageProblem(e, &image);
+// The image "Debug" runs, the one place that decides it, and every source it was built
+// from: the open project's image (`project_image`), else that of the active document `e`
+// (ImageOf). Each source that is open must be saved and none newer than the image.
+bool ChooseImage(const Documents& docs, const MyEdi* e, const std::string& project_image,
+                 DebugProgram* program, std::string* problem) {
+  std::string image = project_image;
+  *problem = image.empty() ? DebugImageProblem(e, &image) : ImageFileProblem(image);
   if (!problem->empty()) return false;
   const std::string name = fl_filename_name(image.c_str());
   if (!LoadDebugProgram(FolderOf(image), name.substr(0, name.size() - 4), program, problem)) {
@@ -121,6 +123,14 @@ std::string ImageOf(const MyEdi* e) {
   return found.empty() ? own : found;
 }
 
+std::string ImageFileProblem(const std::string& ihx) {
+  if (!StampOf(ihx.c_str()).exists) return "Erst übersetzen: --" + ihx + "-- fehlt.";
+  struct stat st;
+  if (stat(ihx.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    return "--" + ihx + "-- ist keine gewöhnliche Datei und wird nicht geladen.";
+  return std::string();
+}
+
 std::string DebugImageProblem(const MyEdi* e, std::string* image) {
   if (!e) return "Kein Dokument zum Debuggen.";
   const int kind = e->GetFlag(EF_KIND);
@@ -133,10 +143,8 @@ std::string DebugImageProblem(const MyEdi* e, std::string* image) {
   const FileStamp src = StampOf(e->FPath), img = StampOf(ihx.c_str());
   if (!src.exists)
     return std::string("Erst speichern und übersetzen: --") + e->FPath + "-- fehlt.";
-  if (!img.exists) return "Erst übersetzen: --" + ihx + "-- fehlt.";
-  struct stat st;
-  if (stat(ihx.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-    return "--" + ihx + "-- ist keine gewöhnliche Datei und wird nicht geladen.";
+  const std::string file = ImageFileProblem(ihx);
+  if (!file.empty()) return file;
   if (Older(img.mtime, src.mtime))
     return "Erst übersetzen: --" + ihx + "-- ist älter als --" + e->FPath + "--.";
   if (image) *image = ihx;
@@ -345,7 +353,7 @@ void DebugSession::OnEnd(SimSession* self) {
 bool DebugSession::Start(MyEdi* e) {
   DebugProgram program;
   std::string problem;
-  if (!ChooseImage(docs_, e, &program, &problem)) {
+  if (!ChooseImage(docs_, e, project_image ? project_image() : std::string(), &program, &problem)) {
     dlg_alert("%s", problem.c_str());
     return false;
   }
@@ -361,7 +369,7 @@ bool DebugSession::Start(MyEdi* e) {
   sim_ = std::make_unique<SimSession>();
   SimSession& s = *sim_;
   SimSession* self = &s;
-  s.SetCpu(SizesOf(target).s51_type);
+  s.SetCpu(cpu_type ? cpu_type() : SizesOf(target).s51_type);
   // A retired session may still report; only the current one reaches the pane.
   s.on_stop = [this, self](const SimStop& st) {
     if (self == sim_.get()) OnStop(st);

@@ -5,6 +5,7 @@
 // chain, the code around the PC) are built from one snapshot of the chip and shown
 // through the observer, once.
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,11 +29,13 @@ class Session;
 class TargetState;
 class WorkspaceObserver;
 
-// The image "Debug" runs for the document `e` (the one place that decides it): its own
-// <folder>/<base>.ihx, or where there is none the newest image of that folder linked
-// from its module (named in the image's link script or map), as a makefile links
-// main.ihx from main.c and led.c.
+// The image of the document `e` without a project: its own <folder>/<base>.ihx, or where
+// there is none the newest image of that folder linked from its module (named in the
+// image's link script or map), as a makefile links main.ihx from main.c and led.c.
 std::string ImageOf(const MyEdi* e);
+// Why the image `ihx` cannot be loaded, in German ("Erst übersetzen: ... fehlt."); empty
+// when it can.
+std::string ImageFileProblem(const std::string& ihx);
 // Why `e` cannot be debugged yet, in German ("Erst übersetzen: ..."), or empty when it
 // can; then `image` holds the path of its image (ImageOf). Needs an assembler or C
 // document, saved, whose image exists and is newer than the source file.
@@ -95,6 +98,12 @@ class DebugSession {
   const std::vector<std::string>& Watches() const;
   // The image of the session; empty without one.
   const std::string& Image() const;
+
+  // The simulator's CPU type for a new session ("52", "C52"); the session's own while unset.
+  std::function<std::string()> cpu_type;
+  // The image of the open project ("/p/blink/blink.ihx"), which "Debug" runs whatever
+  // document is active; empty (or unset) while no project is open.
+  std::function<std::string()> project_image;
 
  private:
   bool Start(MyEdi* e);

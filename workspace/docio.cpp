@@ -98,6 +98,7 @@ bool DocumentIO::SaveAs(MyEdi* e) {
   MarkSaved(e);
   docs_.DeriveKind(e);
   if (e == docs_.Active()) docs_.Activate(e);  // path, title and label follow the new name
+  if (on_saved) on_saved(path);
   return true;
 }
 
@@ -115,6 +116,7 @@ bool DocumentIO::Save(MyEdi* e) {
   if (!WriteDocument(e, e->FPath)) return false;
   recent_.Note(e->FPath);
   MarkSaved(e);
+  if (on_saved) on_saved(e->FPath);
   return true;
 }
 

@@ -2,6 +2,7 @@
 // Save as, the save prompt before a document goes, and the recent files' entries. Every
 // failure is told in German and leaves the document as it was, modified.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,9 @@ class DocumentIO {
   bool ChoosePath(const char* title, int type, std::string& path);
   // Says "Pfad zu lang" (false) when `path` does not fit a document's path.
   bool PathFits(const std::string& path);
+
+  // Told the path of every file a document was written to (Save, Save as).
+  std::function<void(const std::string& path)> on_saved;
 
  private:
   MyEdi* ReadIntoTab(const std::string& path, std::string* why);

@@ -43,6 +43,10 @@ class WorkspaceObserver {
   // The target in force changed (another part, clock, model, or a project came or went).
   virtual void TargetChanged() {}
 
+  // --- The project ---
+  // A project was opened (`name` is its name) or closed (`name` empty).
+  virtual void ProjectChanged(const std::string& name) {}
+
   // --- The tool job ---
   // A tool starts (`what` names it) or the run is over (`what` empty).
   virtual void ToolRunning(const std::string& what) {}

@@ -81,6 +81,15 @@ RunLog::Line RunLog::Counted(std::string text, Kind kind) {
   return Line{std::move(text), kind};
 }
 
+RunLog::Line RunLog::Fault(std::string text) {
+  if (first_real_ < 0) first_real_ = static_cast<long>(lines_);
+  return Counted(std::move(text), kFault);
+}
+
+RunLog::Line RunLog::Note(const std::string& text, Kind kind) {
+  return kind == kFault ? Fault(text) : Counted(text, kind);
+}
+
 void RunLog::Begin(const std::string& folder) {
   folder_ = folder;
   scanner_ = MsgScanner(folder);
@@ -89,6 +98,8 @@ void RunLog::Begin(const std::string& folder) {
   place_line_.clear();
   current_ = -1;
   selected_ = -1;
+  first_real_ = -1;
+  first_follow_ = -1;
 }
 
 std::vector<RunLog::Line> RunLog::Step(const RunStep& step) {
@@ -105,14 +116,27 @@ std::vector<RunLog::Line> RunLog::Step(const RunStep& step) {
   return {Counted("$ " + shown, kCommand)};
 }
 
-RunLog::Kind RunLog::Add(RunStream stream, const std::string& text) {
-  const bool err = stream == RunStream::Err;
-  Kind kind = err ? kErr : kOut;
+RunLog::Kind RunLog::Add(RunStream, const std::string& text) {
   MsgLine m = scanner_.Scan(text);
+  const MsgKind meaning = MeaningOf(text, m);
+  Kind kind = meaning == MsgKind::Error     ? kError
+              : meaning == MsgKind::Warning ? kWarning
+              : meaning == MsgKind::Ok      ? kOk
+                                            : kPlain;
   if (m.has_place && places_.size() < kMaxPlaces) {
-    places_.push_back(MsgPlace{m.file, m.line, m.column, m.kind, m.also});
+    // What the words say wins over the form of the place ("?ASlink-Warning-Undefined
+    // Global" is an error).
+    const MsgKind place_kind =
+        meaning == MsgKind::Error || meaning == MsgKind::Warning ? meaning : m.kind;
+    places_.push_back(MsgPlace{m.file, m.line, m.column, place_kind, m.also});
     place_line_.push_back(lines_);
-    kind = err ? kErrPlace : kOutPlace;
+    kind = place_kind == MsgKind::Error     ? kErrorPlace
+           : place_kind == MsgKind::Warning ? kWarningPlace
+                                            : kPlace;
+  }
+  if (meaning == MsgKind::Error) {
+    long& first = IsFollowUpError(text) ? first_follow_ : first_real_;
+    if (first < 0) first = static_cast<long>(lines_);
   }
   ++lines_;
   return kind;
@@ -121,15 +145,15 @@ RunLog::Kind RunLog::Add(RunStream stream, const std::string& text) {
 std::vector<RunLog::Line> RunLog::StepEnd(const RunResult& r) {
   std::vector<Line> out;
   if (r.how == RunResult::How::NotStarted && r.fault != RunFault::NoFault)
-    out.push_back(Counted(FaultText(r), kFault));
+    out.push_back(Fault(FaultText(r)));
   else if (r.how == RunResult::How::Signalled && !r.stopped)
-    out.push_back(Counted("Vom Signal " + SignalName(r.code) + " (" + std::to_string(r.code) + ") beendet", kFault));
+    out.push_back(Fault("Vom Signal " + SignalName(r.code) + " (" + std::to_string(r.code) + ") beendet"));
   if (!r.copy_error.empty())
-    out.push_back(Counted("Datei \xE2\x80\x9E" + r.copy_error + "\xE2\x80\x9C wurde nicht vollständig geschrieben", kFault));
+    out.push_back(Fault("Datei \xE2\x80\x9E" + r.copy_error + "\xE2\x80\x9C wurde nicht vollständig geschrieben"));
   return out;
 }
 
-std::vector<RunLog::Line> RunLog::Finish(const RunResult& r) {
+std::vector<RunLog::Line> RunLog::Finish(const RunResult& r, const std::string& failure) {
   std::vector<Line> out;
   if (r.silent && r.how != RunResult::How::NotStarted && !r.stopped)
     out.push_back(Counted("Das Programm hat nichts ausgegeben.", kNote));
@@ -140,6 +164,8 @@ std::vector<RunLog::Line> RunLog::Finish(const RunResult& r) {
     outcome = "Fehler (nicht gestartet)";
   } else if (r.how == RunResult::How::Signalled) {
     outcome = "Fehler (Signal " + SignalName(r.code) + ") nach " + Duration(r.seconds);
+  } else if (r.code == 0 && !failure.empty()) {
+    outcome = "Fehler (" + failure + ") nach " + Duration(r.seconds);
   } else if (r.code == 0) {
     outcome = "Fertig nach " + Duration(r.seconds);
   } else {
@@ -148,7 +174,8 @@ std::vector<RunLog::Line> RunLog::Finish(const RunResult& r) {
     if (r.code == 127) outcome += " \xE2\x80\x93 Programm nicht gefunden";
     if (r.code == 126) outcome += " \xE2\x80\x93 Programm nicht ausführbar";
   }
-  out.push_back(Counted(outcome, r.Ok() ? kDone : kFault));
+  // The outcome line itself is no error to be shown first.
+  out.push_back(Counted(outcome, r.Ok() && failure.empty() ? kDone : kFault));
   return out;
 }
 

@@ -86,14 +86,24 @@ bool ToolJob::Launch(ToolOrder order, const std::string& folder) {
   }
   view_.ToolRunning(running_);
   log_.Begin(folder);
-  view_.ToolOutputBegin(order_.name);
+  view_.ToolOutputBegin(order_.title.empty() ? order_.name : order_.title);
+  for (const std::string& note : order_.notes) Show({log_.Note(note, RunLog::kNote)});
   if (!runner_.Start(order_.steps)) Ended(RunResult());
   return true;
 }
 
 void ToolJob::Ended(const RunResult& r) {
-  Show(log_.Finish(r));
+  RunReport report;
+  if (order_.report) report = order_.report(r);
+  Show(log_.Finish(r, report.failure));
+  for (const RunLog::Line& l : report.lines) Show({log_.Note(l.text, l.kind)});
   view_.ToolOutputEnd();
+  // The first error that is not the follow-up of another, in view; F8 starts there.
+  const long first = log_.FirstError();
+  if (!r.stopped && (!r.Ok() || !report.failure.empty()) && first >= 0) {
+    log_.StartAt(static_cast<size_t>(first));
+    view_.ToolLineChosen(static_cast<size_t>(first));
+  }
   for (MyEdi* e : docs_.All()) MarkPlaces(e);
   // The modal message after the run still counts as part of it: nothing else starts
   // before it is closed.

@@ -15,13 +15,25 @@ class Documents;
 class MyEdi;
 class WorkspaceObserver;
 
+// What closes a run after its last step (the size of the image a build made): lines
+// shown after the outcome, and why the run fails although its steps succeeded ("" when
+// it does not).
+struct RunReport {
+  std::vector<RunLog::Line> lines;
+  std::string failure;
+};
+
 // What a tool command hands to the job.
 struct ToolOrder {
   std::string name;                // "Make", ...: named in the status bar and the pane
+  std::string title;               // the pane's head line; `name` when empty
+  std::vector<std::string> notes;  // shown before the first step (what is built and why)
   std::vector<RunStep> steps;
   std::vector<bool> show_out;      // per step: whether its standard output is shown (yes)
   // After step i has ended; false starts no further step.
   std::function<bool(size_t, const RunResult&)> after;
+  // Once every step has ended, before the outcome is shown.
+  std::function<RunReport(const RunResult&)> report;
   // After the pane shows the outcome; the tool commands are free again after it.
   std::function<void(const RunResult&)> done;
 };
@@ -39,7 +51,8 @@ class ToolJob {
   // While a tool runs: says that it does and returns true, so that nothing else starts.
   bool RefuseWhileRunning();
   // Starts the steps of `order` in `folder` (relative places are taken against it); a new
-  // run replaces the places of the one before. Refused (false) while a tool runs.
+  // run replaces the places of the one before. Refused (false) while a tool runs. After a
+  // run that failed, its first real error is selected in the pane, and F8 goes there.
   bool Launch(ToolOrder order, const std::string& folder);
   // Stops the running tool (SIGTERM to its process group, SIGKILL after the grace period).
   void Stop();

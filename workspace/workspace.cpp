@@ -21,9 +21,15 @@ Workspace::Workspace(WorkspaceObserver& view)
       recent_(session_, view),
       docs_(session_, view),
       io_(docs_, recent_),
+      project_(session_, docs_, io_, target_, view),
+      memory_(session_),
       job_(docs_, io_, view),
       debugger_(docs_, io_, session_, target_, view) {
   current = this;
+  // The simulator takes the target's CPU type.
+  debugger_.cpu_type = [this] { return SizesOf(target_.Current()).s51_type; };
+  // An open project's image is the one debugged.
+  debugger_.project_image = [this] { return project_.IsOpen() ? project_.ImageBase() + ".ihx" : std::string(); };
   dlg_set_closed_hook(FocusAfterDialog);
 }
 

@@ -1,17 +1,19 @@
 // The workspace: the program's state apart from the window. The documents and which one
 // is active, reading and writing them, the session settings and the recent files, the
-// running tool job with its places, the debugger session, the target chip and the last
-// search texts. It shows itself only through the observer it is given (the window);
+// running tool job with its places, the debugger session, the target chip, the open
+// project, what the tool dialogs remember and the last search texts. It shows itself only through the observer it is given (the window);
 // nothing in it calls a command handler. Making a new one gives the state of a freshly started program.
 #pragma once
 #include "editor/search.h"
 #include "workspace/debugger.h"
 #include "workspace/docio.h"
 #include "workspace/documents.h"
+#include "workspace/project_state.h"
 #include "workspace/recent.h"
 #include "workspace/session.h"
 #include "workspace/target.h"
 #include "workspace/tooljob.h"
+#include "workspace/toolmemory.h"
 
 class WorkspaceObserver;
 
@@ -34,6 +36,8 @@ class Workspace {
   DebugSession& debugger() { return debugger_; }
   SearchTexts& search() { return search_; }
   TargetState& target() { return target_; }
+  ProjectState& project() { return project_; }
+  ToolMemory& memory() { return memory_; }
   MyEdi* Active() const { return docs_.Active(); }
 
   // Line numbers in every tab, kept for the next start ("Zeilennummern").
@@ -47,6 +51,8 @@ class Workspace {
   RecentFiles recent_;
   Documents docs_;
   DocumentIO io_;
+  ProjectState project_;
+  ToolMemory memory_;
   ToolJob job_;
   DebugSession debugger_;
   SearchTexts search_;

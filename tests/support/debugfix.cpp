@@ -24,7 +24,11 @@ std::string BuildModules(const TempDir& tmp, const std::string& model) {
 std::string BuildAsmData(const TempDir& tmp) {
   const std::string src = tmp / "dbg_data.asm";
   WriteFile(src, ReadFile(kData + "dbg_data.asm"));
-  for (const std::string& step : CompileCommands(1, tmp.path(), tmp / "dbg_data", src))
+  // The fixture has data in external RAM: a part with some on the chip (the default 8052
+  // has none, and the linker would refuse the image).
+  TargetSettings target;
+  target.part = "STC89C52RC";
+  for (const std::string& step : CompileCommands(1, tmp.path(), tmp / "dbg_data", src, target))
     RunIn(tmp.path(), step);
   EXPECT_TRUE(FileExists(tmp / "dbg_data.rst"));
   return tmp / "dbg_data.ihx";

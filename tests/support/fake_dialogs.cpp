@@ -42,6 +42,20 @@ const char* FakeDialogs::input(const char* label, const char* deflt) {
   return input_text_.c_str();
 }
 
+const char* FakeDialogs::input_offers(const char* label, const char* deflt, const char* offers_label,
+                                      const std::vector<DlgOffer>& offers) {
+  this->offers_label = offers_label ? offers_label : "";
+  this->offers.clear();
+  for (const DlgOffer& o : offers) this->offers.push_back(o.label + "|" + o.text);
+  return input(label, deflt);
+}
+
+std::vector<std::string> FakeDialogs::OfferTexts() const {
+  std::vector<std::string> texts;
+  for (const std::string& o : offers) texts.push_back(o.substr(o.find('|') + 1));
+  return texts;
+}
+
 int FakeDialogs::choose_file(const char* title, int type, std::string& path) {
   const bool confirm = (type & DLG_SAVE_FILE) && (type & DLG_CONFIRM_REPLACE);
   shown.push_back({"file", title, !(type & DLG_SAVE_FILE) ? "open" : confirm ? "save+confirm" : "save"});

@@ -43,6 +43,15 @@ class FakeDialogs : public DialogBackend {
   void alert(const char* text) override;
   int choice(const char* text, const char* b0, const char* b1, const char* b2) override;
   const char* input(const char* label, const char* deflt) override;
+  // Recorded as kind "input", answered from `inputs` as input() is.
+  const char* input_offers(const char* label, const char* deflt, const char* offers_label,
+                           const std::vector<DlgOffer>& offers) override;
+  // The last input with offers (dlg_input_offers): the label before its list, and each
+  // offer's label and text as "label|text".
+  std::string offers_label;
+  std::vector<std::string> offers;
+  // Only the texts of those offers.
+  std::vector<std::string> OfferTexts() const;
   int choose_file(const char* title, int type, std::string& path) override;
   int popup(const std::vector<PopupItem>& items) override;
 
