@@ -89,7 +89,7 @@ bool LoadDebugProgram(const std::string& dir, const std::string& base, DebugProg
     }
   }
   if (!problem->empty()) return false;
-  p.functions = p.has_cdb ? FunctionIndex::FromCdb(p.cdb) : FunctionIndex::FromLabels(p.symbols);
+  p.functions = p.has_cdb ? FunctionIndex::FromBoth(p.cdb, p.symbols) : FunctionIndex::FromLabels(p.symbols);
   const int from_map = StackStartFromMap(map);
   p.stack_start = from_map >= 0 ? static_cast<unsigned>(from_map) : StackStartFromCode(p.code);
   *out = std::move(p);

@@ -19,7 +19,7 @@ struct DebugProgram {
   bool has_cdb = false;
   AsmSymbols symbols;      // labels of the listings, globals of the linker's map
   CodeImage code;          // the image's bytes
-  FunctionIndex functions; // from the debug file, else the code labels
+  FunctionIndex functions; // from the debug file and the labels outside its functions
   unsigned stack_start = 8;  // first byte of the stack (the reset value of SP is 7)
 
   // Addresses where code is known to begin: line starts, functions, code labels, rising.

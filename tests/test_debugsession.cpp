@@ -10,6 +10,8 @@
 #include <FL/Fl_Input.H>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "app/memtable.h"
 #include "app/sfrtable.h"
 #include "app/watchtable.h"
+#include "commands/project_commands.h"
 #include "commands/settings_commands.h"
 #include "commands/tool_commands.h"
 #include "core/cdb.h"
@@ -280,7 +283,7 @@ TEST_F(DebugUse, ExternalRamOfTheLargeModel) {
   EXPECT_TRUE(P()->Xram()->ByteChanged(xbuf->address));
   P()->XramAddress()->value("1F00");
   P()->XramAddress()->do_callback();
-  ASSERT_TRUE(Until([] { return M().xram.start <= 0x1F00 && M().xram.start + M().xram.bytes.size() > 0x1F00; }, 10));
+  ASSERT_TRUE(Until([] { return M().xram.At(0x1F00) >= 0; }, 10));
   EXPECT_NE(P()->Xram()->ByteText(0x1F00), "--");
 }
 
@@ -551,4 +554,49 @@ TEST_F(DebugUse, ContextMenuOfTheEditor) {
   right_click("counter++");
   ASSERT_TRUE(Until([&] { return D().StopsShown() > before && D().Standing(); }));
   EXPECT_EQ(D().PcLine(main_c), MarkerLine("dbg_main.c", "counter++"));
+}
+
+TEST_F(DebugUse, AnOpenProjectsImageWithAnAssemblerModule) {
+  // main.c calls wait() of wait.asm, an assembler module linked into the C program.
+  const std::string dir = tmp / "blink";
+  mkdir(dir.c_str(), 0755);
+  WriteFile(dir + "/main.c",
+            "#include <8052.h>\nvoid wait(void);\nunsigned char n;\n\nvoid main(void) {\n"
+            "  for (;;) {\n    n++;\n    wait(); /* @call-wait */\n    P1 = n;\n  }\n}\n");
+  WriteFile(dir + "/wait.asm",
+            "; The assembler module: a short wait.\n\t.module wait\n\t.globl _wait\n"
+            "\t.area CSEG (CODE)\n_wait:\n\tmov r7,#3\nagain:\tdjnz r7,again\n\tret\n");
+  ASSERT_NE(OpenTab(dir + "/main.c"), nullptr);
+  dialogs.inputs = {"blink"};
+  dialogs.choices = {1};  // the folder's sources
+  cb_NeuesProjekt(nullptr, nullptr);
+  ASSERT_TRUE(Ws().project().IsOpen()) << ::testing::PrintToString(dialogs.Texts("alert"));
+  cb_Uebersetzen(nullptr, nullptr);
+  ASSERT_TRUE(Until([] { return !Ws().job().Running(); }, 180));
+  ASSERT_TRUE(FileExists(dir + "/blink.ihx")) << ReadFile(dir + "/blink.log");
+  MyEdi* wait_asm = OpenTab(dir + "/wait.asm");
+  ASSERT_NE(wait_asm, nullptr);
+  CursorToLine(wait_asm, 7);  // again: djnz r7,again
+  PressShortcut(FL_F + 9);
+  // The project's image, whatever document is active.
+  ASSERT_TRUE(Press(FL_F + 5)) << PaneMessage() << ::testing::PrintToString(dialogs.Texts("alert"));
+  EXPECT_EQ(D().Image(), dir + "/blink.ihx");
+  MyEdi* main_c = Active();
+  ASSERT_EQ(FileOf(main_c), "main.c");
+  EXPECT_EQ(D().PcLine(main_c), 7);
+  // The breakpoint in the assembler module hits; its routine is named in the call chain.
+  ASSERT_TRUE(Press(FL_F + 5)) << PaneMessage();
+  EXPECT_EQ(Active(), wait_asm);
+  EXPECT_EQ(D().PcLine(wait_asm), 7);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"again", "main"}));
+  // Steps in the assembler module go by instructions, and out of it back into C.
+  ASSERT_TRUE(Press(FL_F + 11));
+  EXPECT_EQ(D().PcLine(wait_asm), 7);
+  // The breakpoint in the loop would stop the run out at once: off with it first.
+  CursorToLine(wait_asm, 7);
+  PressShortcut(FL_F + 9);
+  EXPECT_TRUE(D().BreakLines(wait_asm).empty());
+  ASSERT_TRUE(Press(FL_F + 11, FL_SHIFT));
+  EXPECT_EQ(Active(), main_c) << PaneMessage() << " in " << FileOf(Active());
+  EXPECT_EQ(D().PcLine(main_c), 9);
 }
