@@ -600,3 +600,53 @@ TEST_F(DebugUse, AnOpenProjectsImageWithAnAssemblerModule) {
   EXPECT_EQ(Active(), main_c) << PaneMessage() << " in " << FileOf(Active());
   EXPECT_EQ(D().PcLine(main_c), 9);
 }
+
+TEST_F(DebugUse, TheTargetGivesTheSimulatorsChipAndTheRegisters) {
+  struct Case {
+    const char* part;
+    unsigned iram;
+    const char* extra;  // a register of the part's own, "" none
+    unsigned extra_addr;
+  } cases[] = {{"AT89S52", 256, "AUXR", 0x8E}, {"8051", 128, "", 0}};
+  BuildAsmData(tmp);
+  MyEdi* e = OpenTab(tmp / "dbg_data.asm");
+  ASSERT_NE(e, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.part);
+    TargetSettings t = Ws().target().Current();
+    t.part = c.part;
+    ASSERT_TRUE(Ws().target().Set(t));
+    ASSERT_TRUE(Press(FL_F + 5)) << PaneMessage();
+    EXPECT_EQ(M().iram_size, c.iram);
+    P()->ShowView(DebugPane::kIramView);
+    EXPECT_EQ(P()->Iram()->rows(), static_cast<int>(c.iram / 16)) << "0x80-0xFF only where the chip has it";
+    P()->ShowView(DebugPane::kSfrView);
+    SfrTable* sfrs = P()->Sfrs();
+    if (*c.extra) {
+      ASSERT_GE(sfrs->RowOf(c.extra_addr), 0);
+      EXPECT_EQ(sfrs->RowText(sfrs->RowOf(c.extra_addr)).rfind(c.extra, 0), 0u);
+    }
+    // The 8052's timer 2 only on a part that has it.
+    EXPECT_EQ(sfrs->RowOf(0xC8) >= 0, c.iram == 256);
+    EXPECT_EQ(sfrs->RowText(sfrs->RowOf(0xD0) + 1), "CY=0 AC=0 F0=0 RS1=0 RS0=0 OV=0 F1=0 P=0");
+    PressShortcut(FL_F + 5, FL_SHIFT);
+    ASSERT_TRUE(Until([] { return !D().Active(); }, 10));
+  }
+}
+
+TEST_F(DebugUse, StoppingAtMainIsASetting) {
+  Fl_Menu_Item* item = const_cast<Fl_Menu_Item*>(Menu()->find_item(STOP_AT_MAIN_ITEM_PATH));
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(item->value()) << "on at first";
+  Menu()->picked(item);  // unticks it
+  EXPECT_FALSE(item->value());
+  EXPECT_FALSE(Ws().session().StopAtMain());
+  MyEdi* main_c = StartModules();
+  ASSERT_NE(main_c, nullptr);
+  EXPECT_EQ(PaneMessage().rfind("Geladen. PC 0000", 0), 0u) << PaneMessage();
+  EXPECT_EQ(M().cpu.pc, 0u);
+  EXPECT_EQ(D().PcLine(main_c), 0) << "the reset address belongs to no line";
+  // A C step from there goes to the first line with code: a global's first value.
+  ASSERT_TRUE(Press(FL_F + 11));
+  EXPECT_EQ(D().PcLine(main_c), MarkerLine("dbg_main.c", "int counter = 5;"));
+}
