@@ -336,6 +336,8 @@ void DebugPane::BuildViews(int w, int h) {
       if (on_done) on_done();
     };
   views_->end();
+  // The views take the tabs' new size; the row of tabs keeps its height.
+  views_->resizable(view_[kWatchView]);
   views_->value(view_[kWatchView]);
 }
 
