@@ -265,6 +265,14 @@ TEST_F(Layout, DebugPaneShowsItsValuesWholeAboveTheViews) {
   EXPECT_FALSE(values->hscrollbar.visible()) << "the values of a 600-pixel window fit";
   EXPECT_GE(p->Views()->h(), 12 * 16 + 40);
   EXPECT_EQ(p->Views()->y() + p->Views()->h() + 6, p->y() + p->h());
+  // The views' row of tabs holds a whole label at every size of the pane.
+  for (int h : {static_cast<int>(kWindowMinH), kWindowMinH + 500}) {
+    Size(kWindowMinW, h);
+    const int row = p->ViewGroup(DebugPane::kWatchView)->y() - p->Views()->y();
+    EXPECT_GE(row, fl_height(FL_HELVETICA, p->Views()->labelsize()) + 4) << h;
+    EXPECT_LE(row, 30) << h;
+  }
+  Size(kWindowMinW, kWindowMinH);
   // Every flag's text fits its box.
   for (int i = 0; i < 8; ++i) {
     const Fl_Box* f = p->Flag(i);
