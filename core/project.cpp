@@ -259,6 +259,18 @@ std::vector<std::string> FolderSources(const std::string& folder) {
     if (stat((folder + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.push_back(name);
   }
   closedir(d);
+  // sdcc writes <name>.asm beside every <name>.c it compiles: that file is the compiler's
+  // output, not a module of its own (and the two would build the same <name>.rel).
+  auto base = [](const std::string& n) { return n.substr(0, n.rfind('.')); };
+  std::vector<std::string> c_bases;
+  for (const std::string& n : names)
+    if (SourceKindOf(n) == SourceKind::C) c_bases.push_back(base(n));
+  names.erase(std::remove_if(names.begin(), names.end(),
+                             [&](const std::string& n) {
+                               return SourceKindOf(n) == SourceKind::Asm &&
+                                      std::find(c_bases.begin(), c_bases.end(), base(n)) != c_bases.end();
+                             }),
+              names.end());
   std::sort(names.begin(), names.end());
   return names;
 }

@@ -95,4 +95,6 @@ bool SaveProject(const std::string& project_file, const Project& p, std::string*
 
 // The sources a folder offers for a new project: the names of its regular files (also
 // through symbolic links) with a source extension, hidden files left out, sorted by byte.
+// An assembler file beside a C file of the same name (what sdcc writes for it, and the
+// same object) is left out.
 std::vector<std::string> FolderSources(const std::string& folder);

@@ -19,7 +19,7 @@ namespace {
 constexpr int kRowH = 28, kLabelH = 20, kMargin = 10, kGap = 6, kButtonW = 110;
 constexpr int kGridRows = 4;
 // The browser's columns: part, code, internal RAM, external RAM, core.
-const int kColumns[] = {150, 90, 90, 90, 0};
+const int kColumns[] = {140, 110, 120, 120, 0};
 const char* const kIram[] = {"128", "256"};
 
 std::string CoreText(int clocks) {
@@ -112,6 +112,9 @@ TargetDialog::TargetDialog(const TargetSettings& t, const std::string& scope) : 
   buttons->end();
   column->fixed(buttons, kRowH);
   column->end();
+  // The rows get their sizes now, so that the table can scroll to the part before it is
+  // first drawn (a table of no height would scroll the part to its top line).
+  column->layout();
   win_->resizable(column);
   // The fixed rows and a few lines of the table.
   win_->size_range(620, 2 * kMargin + 4 * kLabelH + 5 * kRowH + kGridRows * kRowH + 8 * kGap);

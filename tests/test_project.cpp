@@ -262,11 +262,12 @@ TEST(ProjectFile, PathsAndKinds) {
 }
 
 // The sources a folder offers: C and assembler files, also through links, sorted; no
-// headers, folders, broken links or hidden files (the editor's save leftovers are hidden).
+// headers, folders, broken links or hidden files (the editor's save leftovers are hidden),
+// nor the assembler files sdcc wrote beside the C sources it compiled.
 TEST(ProjectFile, FolderSources) {
   TempDir tmp("qw-project");
   for (const char* name : {"main.c", "b.asm", "a.A51", "z.s", "led.h", "notes.txt", "Makefile",
-                           ".main.c.qw123", ".hidden.c", "Zebra.c"})
+                           ".main.c.qw123", ".hidden.c", "Zebra.c", "main.asm", "Zebra.s"})
     WriteFile(tmp / name, "x\n");
   ASSERT_EQ(mkdir((tmp / "dir.c").c_str(), 0755), 0);
   ASSERT_EQ(symlink("main.c", (tmp / "link.c").c_str()), 0);
