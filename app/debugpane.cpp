@@ -372,23 +372,17 @@ void DebugPane::Show(const CpuState& s) {
   has_last_ = true;
 }
 
-void DebugPane::SetClock(unsigned long hz, int clocks_per_cycle) {
-  clock_hz_ = hz;
-  clocks_per_cycle_ = clocks_per_cycle > 0 ? clocks_per_cycle : kClassicClocksPerCycle;
+void DebugPane::SetClock(double cycle_clock_hz) {
+  cycle_clock_hz_ = cycle_clock_hz;
   ShowTimes();
 }
 
-// The clocks s51 counts are those of the classic core, twelve a machine cycle; a target
-// of another core takes its own number of clocks for each cycle.
 void DebugPane::ShowTimes() {
   if (!model_->valid) {
     for (Fl_Box* t : time_) Put(t, "-", false);
     return;
   }
-  auto seconds = [this](unsigned long long clocks) {
-    return SecondsOfClocks(clocks, static_cast<double>(clock_hz_)) * clocks_per_cycle_ /
-           kClassicClocksPerCycle;
-  };
+  auto seconds = [this](unsigned long long clocks) { return SecondsOfClocks(clocks, cycle_clock_hz_); };
   Put(time_[kSinceReset], FormatDuration(seconds(model_->cpu.clocks)), false);
   Put(time_[kSinceStop], FormatDuration(seconds(model_->clocks_since_stop)), false);
   Put(time_[kStopwatch], FormatDuration(seconds(model_->stopwatch)), false);

@@ -64,8 +64,9 @@ class DebugPane : public Fl_Flex {
   void Show(const CpuState& s);
   // The views of a stop: the one shown is filled at once.
   void ShowViews(const DebugModel& m);
-  // The target's clock, for the time the clocks took.
-  void SetClock(unsigned long hz, int clocks_per_cycle);
+  // The clock at which s51's clocks (twelve a machine cycle) run on the target, for the
+  // time they took (CycleClockHz of the target).
+  void SetClock(double cycle_clock_hz);
   // Empties the values, the views and the message, for a pane without a session.
   void Clear();
   void SetMode(Mode m);
@@ -152,6 +153,5 @@ class DebugPane : public Fl_Flex {
   Mode mode_ = kIdle;
   std::unique_ptr<DebugModel> model_;  // the stop the views show
   bool stale_[kViewCount] = {};       // a view not yet filled from model_
-  unsigned long clock_hz_ = 11059200;
-  int clocks_per_cycle_ = 12;
+  double cycle_clock_hz_ = 11059200;
 };

@@ -6,6 +6,7 @@
 #include "app/mainwindow.h"
 #include "app/msgpane.h"
 #include "app/window_commands.h"
+#include "commands/assist_commands.h"
 #include "commands/bookmark_commands.h"
 #include "commands/debug_commands.h"
 #include "commands/edit_commands.h"
@@ -46,6 +47,8 @@ const KeyBinding kKeys[] = {
     {FL_F + 9, FL_CTRL, KEY_ANYWHERE, cb_DebugWatch},
     {FL_F + 9, 0, KEY_ANYWHERE, cb_DebugBreakpoint},
     {FL_F + 5, FL_SHIFT, KEY_ANYWHERE, cb_DebugQuit},
+    {FL_F + 1, 0, KEY_ANYWHERE, cb_WortHilfe},
+    {' ', FL_CTRL, KEY_ANYWHERE, cb_Vervollstaendigen},
     // While a tool runs, Escape in the pane presses its "Abbrechen" (cb_StopTool).
     {FL_Escape, 0, KEY_IN_MESSAGES, cb_HideMessages},
 };

@@ -24,7 +24,7 @@
 #include "commands/settings_commands.h"
 #include "commands/tool_commands.h"
 #include "core/menulabel.h"
-#include "core/targets.h"
+#include "core/target_sfrs.h"
 #include "editor/MyEdi.h"
 #include "editor/dialogs.h"
 #include "workspace/workspace.h"
@@ -179,6 +179,9 @@ MainWindow::MainWindow(Fl_Menu_Item* menu)
   SetTick(LINENUMBERS_ITEM_PATH, true);
   SetTick(SAVE_BEFORE_BUILD_ITEM_PATH, true);
   SetTick(STOP_AT_MAIN_ITEM_PATH, true);
+  SetTick(AUTO_INDENT_ITEM_PATH, true);
+  SetTick(COST_COLUMN_ITEM_PATH, true);
+  SetTick(ASM_UPPER_ITEM_PATH, false);
   SetToolCommandsActive(true);
   RecentFilesChanged({});
 }
@@ -209,6 +212,10 @@ void MainWindow::BuildStatusBar(int W) {
   column_->value("001");
   bar->fixed(column_, 100);
   bar->fixed(new Fl_Box(0, 0, 10, 0), 10);
+  // The selected lines' bytes and cycles, as wide as their text.
+  cost_status_ = new Fl_Box(0, 0, 0, 0);
+  cost_status_->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
+  bar->fixed(cost_status_, 0);
   tool_status_ = new Fl_Box(0, 0, 0, 0);
   tool_status_->box(FL_FLAT_BOX);
   tool_status_->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
@@ -352,18 +359,31 @@ bool MainWindow::EditorContextMenu(MyEdi*) {
 
 // --- Settings ---
 
+void MainWindow::SelectionCost(MyEdi*, const std::string& text) {
+  if (cost_status_->label() && text == cost_status_->label()) return;
+  cost_status_->copy_label(text.c_str());
+  int w = 0, h = 0;
+  if (!text.empty()) cost_status_->measure_label(w, h);
+  Fl_Flex* bar = static_cast<Fl_Flex*>(status_bar_);
+  bar->fixed(cost_status_, text.empty() ? 0 : w + 16);
+  bar->layout();
+  bar->redraw();
+}
+
 void MainWindow::SettingsChanged() {
   if (!ws_) return;
   SetTick(LINENUMBERS_ITEM_PATH, ws_->session().LineNumbers());
   SetTick(SAVE_BEFORE_BUILD_ITEM_PATH, ws_->session().SaveBeforeBuild());
   SetTick(STOP_AT_MAIN_ITEM_PATH, ws_->session().StopAtMain());
+  SetTick(AUTO_INDENT_ITEM_PATH, ws_->session().EditorOn(Session::kAutoIndent));
+  SetTick(COST_COLUMN_ITEM_PATH, ws_->session().EditorOn(Session::kCostColumn));
+  SetTick(ASM_UPPER_ITEM_PATH, ws_->session().EditorOn(Session::kAsmUpper));
 }
 
 // The debugger's time goes by the target's clock.
 void MainWindow::TargetChanged() {
   if (!ws_) return;
-  const TargetSettings& t = ws_->target().Current();
-  debug_->SetClock(t.clock_hz, SizesOf(t).clocks_per_cycle);
+  debug_->SetClock(CycleClockHz(ws_->target().Current()));
 }
 
 void MainWindow::RecentFilesChanged(const std::vector<std::string>& files) {

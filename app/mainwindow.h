@@ -49,6 +49,8 @@ class MainWindow : public Fl_Double_Window, public WorkspaceObserver {
   Fl_Output* column_field() const { return column_; }
   // Status bar text that says which tool runs.
   Fl_Box* tool_status() const { return tool_status_; }
+  // Status bar text with the selected lines' bytes and cycles.
+  Fl_Box* cost_status() const { return cost_status_; }
 
   // Shows or hides the message pane below the tabs; the tabs take its room while it is
   // hidden. The tick of "&Einstellungen/Meldungen" follows.
@@ -72,6 +74,7 @@ class MainWindow : public Fl_Double_Window, public WorkspaceObserver {
   void DocumentStateChanged(MyEdi* e) override;
   void CursorMoved(MyEdi* e, int line, int col) override;
   bool EditorContextMenu(MyEdi* e) override;
+  void SelectionCost(MyEdi* e, const std::string& text) override;
   void SettingsChanged() override;
   void RecentFilesChanged(const std::vector<std::string>& files) override;
   void RestoreLayout() override;
@@ -115,6 +118,7 @@ class MainWindow : public Fl_Double_Window, public WorkspaceObserver {
   Fl_Output* line_ = nullptr;
   Fl_Output* column_ = nullptr;
   Fl_Box* tool_status_ = nullptr;
+  Fl_Box* cost_status_ = nullptr;
   std::vector<Fl_Pixmap*> images_;
   std::string tool_status_text_;
   std::string project_name_;

@@ -1,6 +1,7 @@
 #include "app/menu.h"
 
 #include "app/window_commands.h"
+#include "commands/assist_commands.h"
 #include "commands/bookmark_commands.h"
 #include "commands/debug_commands.h"
 #include "commands/edit_commands.h"
@@ -16,7 +17,7 @@
 // table (app/keys.h). "&Letzte Dateien..." becomes a submenu at run time and stays
 // greyed while the list is empty; "Projekt s&chließen..." is greyed while no project is
 // open. "&Meldungen" is the window's own switch of the message pane.
-Fl_Menu_Item menu_mmenu[61] = {
+Fl_Menu_Item menu_mmenu[66] = {
     {"&Datei", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 16, 0},  // 0
     {"&Neu", 0, cb_Neu, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 1
     {"&Oeffnen...", 0, cb_Oeffnen, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 2
@@ -50,32 +51,37 @@ Fl_Menu_Item menu_mmenu[61] = {
     {"Zeilennummern", 0, cb_Zeilennummern, 0, FL_MENU_TOGGLE | FL_MENU_VALUE, FL_NORMAL_LABEL, 0, 14, 0},  // 30
     {"&Meldungen", 0, cb_Meldungen, 0, FL_MENU_TOGGLE | FL_MENU_VALUE, FL_NORMAL_LABEL, 0, 14, 0},  // 31
     {"Vor dem Übersetzen speichern", 0, cb_SaveBeforeBuild, 0, FL_MENU_TOGGLE | FL_MENU_VALUE, FL_NORMAL_LABEL, 0, 14, 0},  // 32
-    {"Z&ielsystem...", 0, cb_Zielsystem, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 33
-    {"Bei main an&halten", 0, cb_StopAtMain, 0, FL_MENU_TOGGLE | FL_MENU_VALUE, FL_NORMAL_LABEL, 0, 14, 0},  // 34
-    {"Takt&frequenz...", 0, cb_Taktfrequenz, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 35
-    {"Intel-Hex", 0, 0, 0, FL_MENU_INACTIVE | FL_MENU_TOGGLE, FL_NORMAL_LABEL, 0, 14, 0},  // 36
-    {"&Zu Zeile", 0, cb_ZuZeile, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 37
-    {"&Sonstiges", 0, 0, 0, FL_MENU_INACTIVE | FL_MENU_INVISIBLE, FL_NORMAL_LABEL, 0, 14, 0},  // 38
-    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 39
-    {"&Funktionen", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 14, 0},  // 40
-    {"&Lesezeichen", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 14, 0},  // 41
-    {"&Rückwärts", 0, cb_Zur, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 42
-    {"&Vorwärts", 0, cb_Vorw, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 43
-    {"&Umschalten", 0, cb_LZToggle, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 44
-    {"&Liste", 0, cb_LZListe, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 45
-    {"&Alle löschen", 0, cb_LZAll, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 46
-    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 47
-    {"&Schlüsselworte", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 14, 0},  // 48
-    {"&SFR", 0, cb_SFR, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 49
-    {"S&Bit", 0, cb_SBit, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 50
-    {"&Mnemonic", 0, cb_Mnemonic, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 51
-    {"&C-Keyword", 0, cb_CKeyword, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 52
-    {"&Direktive", 0, cb_Direktive, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 53
-    {"&ASM-Direktive", 0, cb_AsmDirektive, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 54
-    {"C-&Types", 0, cb_CTypes, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 55
-    {"&Variable", 0, cb_Variable, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 56
-    {"&Label", 0, cb_Label, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 57
-    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 58
-    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 59
-    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 60
+    {"Automatisch einrücken", 0, cb_AutoIndent, 0, FL_MENU_TOGGLE | FL_MENU_VALUE, FL_NORMAL_LABEL, 0, 14, 0},  // 33
+    {"Bytes und Zyklen", 0, cb_CostColumn, 0, FL_MENU_TOGGLE | FL_MENU_VALUE, FL_NORMAL_LABEL, 0, 14, 0},  // 34
+    {"Assembler in Großbuchstaben", 0, cb_AsmUpper, 0, FL_MENU_TOGGLE, FL_NORMAL_LABEL, 0, 14, 0},  // 35
+    {"Z&ielsystem...", 0, cb_Zielsystem, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 36
+    {"Bei main an&halten", 0, cb_StopAtMain, 0, FL_MENU_TOGGLE | FL_MENU_VALUE, FL_NORMAL_LABEL, 0, 14, 0},  // 37
+    {"Takt&frequenz...", 0, cb_Taktfrequenz, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 38
+    {"Intel-Hex", 0, 0, 0, FL_MENU_INACTIVE | FL_MENU_TOGGLE, FL_NORMAL_LABEL, 0, 14, 0},  // 39
+    {"&Zu Zeile", 0, cb_ZuZeile, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 40
+    {"&Sonstiges", 0, 0, 0, FL_MENU_INACTIVE | FL_MENU_INVISIBLE, FL_NORMAL_LABEL, 0, 14, 0},  // 41
+    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 42
+    {"&Funktionen", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 14, 0},  // 43
+    {"&Lesezeichen", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 14, 0},  // 44
+    {"&Rückwärts", 0, cb_Zur, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 45
+    {"&Vorwärts", 0, cb_Vorw, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 46
+    {"&Umschalten", 0, cb_LZToggle, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 47
+    {"&Liste", 0, cb_LZListe, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 48
+    {"&Alle löschen", 0, cb_LZAll, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 49
+    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 50
+    {"&Schlüsselworte", 0, 0, 0, FL_SUBMENU, FL_NORMAL_LABEL, 0, 14, 0},  // 51
+    {"&SFR", 0, cb_SFR, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 52
+    {"S&Bit", 0, cb_SBit, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 53
+    {"&Mnemonic", 0, cb_Mnemonic, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 54
+    {"&C-Keyword", 0, cb_CKeyword, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 55
+    {"&Direktive", 0, cb_Direktive, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 56
+    {"&ASM-Direktive", 0, cb_AsmDirektive, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 57
+    {"C-&Types", 0, cb_CTypes, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 58
+    {"&Variable", 0, cb_Variable, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 59
+    {"&Label", 0, cb_Label, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 60
+    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 61
+    {"&Hilfe zum Wort", 0, cb_WortHilfe, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 62
+    {"&Vervollständigen", 0, cb_Vervollstaendigen, 0, 0, FL_NORMAL_LABEL, 0, 14, 0},  // 63
+    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 64
+    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // 65
 };

@@ -19,6 +19,7 @@ struct ChooserAnswer : DialogBackend {
     p = path;
     return 0;
   }
+  void help(const char* title, const char*) override { Report("help", title); }
 
  private:
   void Report(const char* kind, const char* t) {

@@ -228,3 +228,36 @@ std::string GenerateCSource(size_t bytes, uint32_t seed) {
   out.resize(bytes);
   return out;
 }
+
+std::string GenerateBuildableAsm(size_t bytes, uint32_t seed) {
+  Rng r(seed);
+  std::string out = "; generated: every line assembles\n\t.area\tCODE\t(ABS,CODE)\n\t.org\t0\n";
+  int label = 0;
+  while (out.size() < bytes) {
+    const int reg = static_cast<int>(r.Below(8));
+    switch (r.Below(12)) {
+      case 0:
+        out += "; ";
+        out += r.Pick(kComments);
+        out += "\n";
+        break;
+      case 1:
+        // A short loop around one instruction.
+        ++label;
+        out += "L" + std::to_string(label) + ":\tinc\ta\n\tdjnz\tr" + std::to_string(reg) + ",L" +
+               std::to_string(label) + "\n";
+        break;
+      case 2: out += "\tmov\ta,#" + Hex(r, 2) + "\t; " + r.Pick(kComments) + "\n"; break;
+      case 3: out += "\tadd\ta,r" + std::to_string(reg) + "\n"; break;
+      case 4: out += "\tmov\tr" + std::to_string(reg) + ",a\n"; break;
+      case 5: out += "\tmov\tdptr,#" + Hex(r, 4) + "\n\tmovx\t@dptr,a\n"; break;
+      case 6: out += "\tcpl\tp1." + std::to_string(reg) + "\n"; break;
+      case 7: out += "\tlcall\tsub\n"; break;
+      case 8: out += "\tsetb\tc\n\taddc\ta,#1\n"; break;
+      case 9: out += "\tmov\t0x" + std::to_string(30 + reg) + ",a\n"; break;
+      case 10: out += "\tnop\n"; break;
+      default: out += "\tmul\tab\n"; break;
+    }
+  }
+  return out + "sub:\tret\n";
+}

@@ -13,6 +13,9 @@ const char* const SYNTAX_ITEM_PATH = "&Einstellungen/Syntaxhighligth";
 const char* const LINENUMBERS_ITEM_PATH = "&Einstellungen/Zeilennummern";
 const char* const SAVE_BEFORE_BUILD_ITEM_PATH = "&Einstellungen/Vor dem Übersetzen speichern";
 const char* const STOP_AT_MAIN_ITEM_PATH = "&Einstellungen/Bei main an&halten";
+const char* const AUTO_INDENT_ITEM_PATH = "&Einstellungen/Automatisch einrücken";
+const char* const COST_COLUMN_ITEM_PATH = "&Einstellungen/Bytes und Zyklen";
+const char* const ASM_UPPER_ITEM_PATH = "&Einstellungen/Assembler in Großbuchstaben";
 
 namespace {
 
@@ -20,6 +23,13 @@ namespace {
 Fl_Menu_Item* Box(Fl_Widget* w, const char* path) {
   Fl_Menu_* menu = dynamic_cast<Fl_Menu_*>(w);
   return menu ? const_cast<Fl_Menu_Item*>(menu->find_item(path)) : nullptr;
+}
+
+// An editor switch as the tick of its box says.
+void EditorSwitch(Fl_Widget* w, const char* path, Session::EditorSwitch s) {
+  Fl_Menu_Item* item = Box(w, path);
+  Workspace* ws = Workspace::Current();
+  if (item && ws) ws->SetEditorSwitch(s, item->value() != 0);
 }
 
 }  // namespace
@@ -88,3 +98,9 @@ void cb_Zielsystem(Fl_Widget*, void*) {
   if (!dialog.Run(&t)) return;
   if (!ws->target().Set(t)) dlg_alert("Zielsystem nicht übernommen: %s", TargetProblem(t).c_str());
 }
+
+void cb_AutoIndent(Fl_Widget* w, void*) { EditorSwitch(w, AUTO_INDENT_ITEM_PATH, Session::kAutoIndent); }
+
+void cb_CostColumn(Fl_Widget* w, void*) { EditorSwitch(w, COST_COLUMN_ITEM_PATH, Session::kCostColumn); }
+
+void cb_AsmUpper(Fl_Widget* w, void*) { EditorSwitch(w, ASM_UPPER_ITEM_PATH, Session::kAsmUpper); }

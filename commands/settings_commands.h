@@ -1,6 +1,6 @@
 // "&Einstellungen": the highlighting switch of the active document, the line-number,
-// save-before-build and stop-at-main switches of the session, the target chip and its
-// clock. Each switch reads the tick of its check box, which the toolkit has flipped
+// save-before-build, editor and stop-at-main switches of the session, the target chip and
+// its clock. Each switch reads the tick of its check box, which the toolkit has flipped
 // before it calls the handler; the widget argument is the menu bar that holds it.
 #pragma once
 class Fl_Widget;
@@ -10,6 +10,9 @@ extern const char* const SYNTAX_ITEM_PATH;
 extern const char* const LINENUMBERS_ITEM_PATH;
 extern const char* const SAVE_BEFORE_BUILD_ITEM_PATH;
 extern const char* const STOP_AT_MAIN_ITEM_PATH;
+extern const char* const AUTO_INDENT_ITEM_PATH;
+extern const char* const COST_COLUMN_ITEM_PATH;
+extern const char* const ASM_UPPER_ITEM_PATH;
 
 // Switches highlighting of the active document as the tick says and restyles it; without
 // a document the tick goes off again.
@@ -24,5 +27,13 @@ void cb_StopAtMain(Fl_Widget*, void*);
 // "Taktfrequenz...": asks for the target's clock ("11,0592 MHz", "12000000"), which the
 // debugger's time goes by; a value that is no frequency is refused in words.
 void cb_Taktfrequenz(Fl_Widget*, void*);
+// "Automatisch einrücken": Enter keeps the indentation of the line above (on at first).
+void cb_AutoIndent(Fl_Widget*, void*);
+// "Bytes und Zyklen": the column of each line's bytes and cycles after a build, and the
+// sum of the selected lines in the status bar (on at first).
+void cb_CostColumn(Fl_Widget*, void*);
+// "Assembler in Großbuchstaben": completion and the keyword lists write assembler
+// keywords in capitals (off at first: lower case).
+void cb_AsmUpper(Fl_Widget*, void*);
 // "Z&ielsystem...": the target chip of the open project, or the default without one.
 void cb_Zielsystem(Fl_Widget*, void*);

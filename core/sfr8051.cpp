@@ -1,11 +1,9 @@
 // The register tables of the 8051 and 8052 and their lookups.
 #include "core/sfr8051.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "core/asciicase.h"
-#include "core/targets.h"
 
 namespace {
 
@@ -290,24 +288,4 @@ const SfrSet& Sfr8052() {
     return s;
   }();
   return set;
-}
-
-SfrSet SfrSetFor(const TargetSettings& t) {
-  const TargetPart* part = FindTargetPart(t.part);
-  const bool custom = !part || t.part == kCustomPart;
-  const bool timer2 = custom ? SizesOf(t).iram_size > 128 : part->timer2;
-  SfrSet set = timer2 ? Sfr8052() : Sfr8051();
-  if (!custom)
-    for (const TargetSfr& x : part->sfrs) {
-      Sfr s;
-      s.name = x.name;
-      s.addr = x.addr;
-      s.reset = "xxxxxxxx";
-      s.meaning = x.meaning;
-      s.chip = part->name;
-      set.Add(s);
-    }
-  std::vector<Sfr> all = set.all();
-  std::stable_sort(all.begin(), all.end(), [](const Sfr& a, const Sfr& b) { return a.addr < b.addr; });
-  return SfrSet(std::move(all));
 }

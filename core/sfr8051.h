@@ -68,8 +68,3 @@ const SfrSet& Sfr8052();
 
 // The names in a space-separated list.
 std::vector<std::string> SplitNames(const std::string& names);
-
-struct TargetSettings;
-// The registers of a target: the 8051's or the 8052's (a part with timer 2, or a part of
-// one's own with 256 bytes of internal RAM) and the part's own, by rising address.
-SfrSet SfrSetFor(const TargetSettings& t);

@@ -31,10 +31,51 @@ MyEdi::MyEdi(int X, int Y, int W, int H, const char* l)
 
 MyEdi::~MyEdi() {
   deferred_.reset();
+  parts_.clear();
   if (Fl_Text_Buffer* buf = buffer()) {
     buf->remove_modify_callback(longline_cb, this);
+    buf->remove_modify_callback(parts_cb, this);
     buf->remove_modify_callback(marks_cb, this);
   }
+}
+
+const EditorSense& MyEdi::Sense() const {
+  if (hooks_) return hooks_->Sense();
+  static const EditorSense standard;
+  return standard;
+}
+
+void MyEdi::AddPart(std::unique_ptr<EditorPart> part) {
+  if (part) parts_.push_back(std::move(part));
+}
+
+void MyEdi::SetNumberWidth(int w) {
+  number_width_ = w > 0 ? w : 0;
+  FitMargin();
+}
+
+// The toolkit draws the numbers in the whole margin: beside a part's margin they keep to
+// its left, and while they are hidden they are drawn as nothing.
+void MyEdi::FitMargin() {
+  int extra = 0;
+  for (const std::unique_ptr<EditorPart>& p : parts_) extra += p->MarginWidth(*this);
+  const char* format = linenumber_format();
+  if (number_width_ == 0 && extra > 0) {
+    if (format && *format) number_format_ = format;
+    if (!format || *format) linenumber_format("");
+  } else if (format && !*format) {
+    linenumber_format(number_format_.empty() ? "%d" : number_format_.c_str());
+  }
+  linenumber_align(extra > 0 ? FL_ALIGN_LEFT : FL_ALIGN_RIGHT);
+  if (linenumber_width() != number_width_ + extra) {
+    linenumber_width(number_width_ + extra);
+    redraw();
+  }
+}
+
+void MyEdi::MarginChanged() {
+  if (in_key_) margin_changed_ = true;
+  else redraw();
 }
 
 int MyEdi::LastShownChar() const { return DisplayLastChar(this); }
@@ -101,6 +142,13 @@ void longline_cb(int pos, int nInserted, int nDeleted, int, const char*, void* v
   e->WrapIfLong(pos, pos + nInserted);
 }
 
+void parts_cb(int pos, int nInserted, int nDeleted, int, const char* deletedText, void* v) {
+  if (nInserted == 0 && nDeleted == 0) return;
+  MyEdi* e = static_cast<MyEdi*>(v);
+  for (const std::unique_ptr<EditorPart>& p : e->parts_)
+    p->TextChanged(*e, pos, nInserted, nDeleted, deletedText);
+}
+
 int MyEdi::handle(int event) {
   const DisplayArea text = DisplayTextArea(this);
   if (event == FL_PUSH && Fl::event_button() == FL_RIGHT_MOUSE && hooks_ && buffer() &&
@@ -122,8 +170,11 @@ int MyEdi::handle(int event) {
     // A bracket without partner stays selected in black; the event goes on unchanged.
     Klammerpaar();
   }
-  if (event != FL_KEYBOARD) return Fl_Text_Editor::handle(event);
-  return HandleKey(event);
+  for (const std::unique_ptr<EditorPart>& p : parts_)
+    if (p->Handle(*this, event)) return 1;
+  const int handled = event == FL_KEYBOARD ? HandleKey(event) : Fl_Text_Editor::handle(event);
+  for (const std::unique_ptr<EditorPart>& p : parts_) p->After(*this, event);
+  return handled;
 }
 
 // The display asks for a repaint of the whole editor on every change of its text, and
@@ -150,7 +201,10 @@ int MyEdi::HandleKey(int event) {
   const bool wrap = DisplayWraps(this);
   const int X = x(), Y = y(), W = w(), H = h();
   parent(nullptr);
+  in_key_ = true;
+  margin_changed_ = false;
   const int handled = Fl_Text_Editor::handle(event);
+  in_key_ = false;
   parent(up);
 
   // The scroll bars report their own damage.
@@ -197,8 +251,9 @@ int MyEdi::HandleKey(int event) {
   if (position_to_xy(insert_position(), &cx, &cy)) Band(cy, cy + row);
   if (top < y()) top = y();
   if (bottom > y() + h()) bottom = y() + h();
-  // Lines that stay lines keep their numbers: the band starts right of the number column.
-  int left = x() + Fl::box_dx(box()) + linenumber_width();
+  // Lines that stay lines keep their numbers: the band starts right of the number column,
+  // and right of the parts' margin unless a part changed it.
+  int left = x() + Fl::box_dx(box()) + (margin_changed_ ? number_width_ : linenumber_width());
   Fl_Scrollbar* vbar = DisplayVScrollBar(this);
   if (vbar->visible() && (scrollbar_align() & FL_ALIGN_LEFT)) left += vbar->w();
   if (bottom > top) damage(FL_DAMAGE_SCROLL, left, top, x() + w() - left, bottom - top);
@@ -251,6 +306,15 @@ void MyEdi::draw() {
     }
   }
   Fl_Text_Editor::draw();
+  if (!parts_.empty()) {
+    int margin_x = x() + Fl::box_dx(box()) + number_width_;
+    Fl_Scrollbar* vbar = DisplayVScrollBar(this);
+    if (vbar->visible() && (scrollbar_align() & FL_ALIGN_LEFT)) margin_x += vbar->w();
+    for (const std::unique_ptr<EditorPart>& p : parts_) {
+      p->Draw(*this, margin_x);
+      margin_x += p->MarginWidth(*this);
+    }
+  }
   DrawMarks();
 }
 

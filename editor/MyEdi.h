@@ -1,15 +1,18 @@
 // The editor widget of one document: the toolkit's text editor plus the document's
 // flags, style buffer, bookmarks, path and base name. Higher layers plug in through
 // generic hooks: what it reports (EditorHooks), work to finish before its view is drawn
-// (DeferredWork) and marks on its lines (Marks).
+// (DeferredWork), marks on its lines (Marks) and parts it owns (EditorPart).
 #pragma once
 #include <FL/Fl_Text_Editor.H>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/bookmark_logic.h"
 #include "core/textfile.h"
+#include "editor/editor_part.h"
+#include "editor/sense.h"
 
 // Masks of the flags word.
 enum {
@@ -35,6 +38,11 @@ class EditorHooks {
   // clicked, unless it was inside the selection). True when a menu of the owner's was
   // shown; else the toolkit shows its own.
   virtual bool ContextMenu(MyEdi* e) { return false; }
+  // What the selection's lines cost to run ("12 Byte, 18 Zyklen = 19,5 µs"); empty when
+  // there is nothing to sum.
+  virtual void SelectionCost(MyEdi* e, const std::string& text) {}
+  // The chip and the switches the editor's helpers go by.
+  virtual const EditorSense& Sense() const = 0;
 };
 
 // Work that lags behind the text and must be done for the lines in view before they are
@@ -114,6 +122,28 @@ class MyEdi : public Fl_Text_Editor {
   // Where the editor reports to; null: nowhere.
   void SetHooks(EditorHooks* hooks) { hooks_ = hooks; }
   EditorHooks* Hooks() const { return hooks_; }
+  // The hooks' sense of the chip and the switches; without hooks the 8052's with the
+  // switches as a fresh program has them.
+  const EditorSense& Sense() const;
+
+  // Parts added by a layer above, in the order they see the events; the editor owns them.
+  void AddPart(std::unique_ptr<EditorPart> part);
+  template <class T>
+  T* FindPart() const {
+    for (const std::unique_ptr<EditorPart>& p : parts_)
+      if (T* t = dynamic_cast<T*>(p.get())) return t;
+    return nullptr;
+  }
+
+  // The margin left of the text: the line numbers (`w` pixels, 0 when hidden) and right
+  // of them what the parts take (EditorPart::MarginWidth).
+  void SetNumberWidth(int w);
+  int NumberWidth() const { return number_width_; }
+  // Fits the margin to the numbers and the parts, after a part's width changed.
+  void FitMargin();
+  // A part changed what it shows in its margin for a line of a change: the margin row is
+  // repainted with the key that made the change, or the editor at once outside a key.
+  void MarginChanged();
   // The work done before drawing; the editor owns it.
   void SetDeferred(std::unique_ptr<DeferredWork> work) { deferred_ = std::move(work); }
   DeferredWork* Deferred() const { return deferred_.get(); }
@@ -150,6 +180,8 @@ class MyEdi : public Fl_Text_Editor {
 
  private:
   int HandleKey(int event);
+  // Each part's reaction to a change of the text (see parts_cb).
+  friend void parts_cb(int, int, int, int, const char*, void*);
   // The first and last visible row that the display repaints for its damage range
   // [start, end); false when none is visible.
   bool RangeRows(int start, int end, int& first, int& last) const;
@@ -161,6 +193,11 @@ class MyEdi : public Fl_Text_Editor {
   EditorHooks* hooks_ = nullptr;
   std::unique_ptr<DeferredWork> deferred_;
   std::vector<LineMark> marks_[MARK_LAYERS];
+  std::vector<std::unique_ptr<EditorPart>> parts_;
+  int number_width_ = 0;
+  std::string number_format_;  // the numbers' format while they are hidden beside a part's margin
+  bool in_key_ = false;        // HandleKey runs the toolkit's key handling
+  bool margin_changed_ = false;  // a part changed its margin during that key
 };
 
 // Modify callback of every document's text buffer, registered before the display's
@@ -168,6 +205,11 @@ class MyEdi : public Fl_Text_Editor {
 // once a change makes a line too long. `v` is the document's editor.
 void longline_cb(int pos, int nInserted, int nDeleted, int nRestyled, const char* deletedText,
                  void* v);
+
+// Modify callback of every document's text buffer, registered before the display's own
+// like longline_cb: tells the parts of the editor `v` about the change.
+void parts_cb(int pos, int nInserted, int nDeleted, int nRestyled, const char* deletedText,
+              void* v);
 
 // Modify callback of every document's text buffer: the modified flag, then the hooks'
 // TextChanged. `v` is the document's editor.

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "editor/help_window.h"
+
 namespace {
 
 // Texts as the dialogs show them: long lines (paths) wrapped to fit the screen, every
@@ -59,6 +61,7 @@ struct FltkDialogs : DialogBackend {
     const Fl_Menu_Item* chosen = menu[0].popup(Fl::event_x(), Fl::event_y());
     return chosen ? static_cast<int>(chosen - menu.data()) : -1;
   }
+  void help(const char* title, const char* text) override { RunHelpWindow(title, text); }
 
  private:
   std::string answer_;
@@ -151,6 +154,11 @@ int dlg_popup(const std::vector<PopupItem>& items) {
   const int r = backend->popup(items);
   dlg_closed();
   return r;
+}
+
+void dlg_help(const std::string& title, const std::string& text) {
+  backend->help(title.c_str(), text.c_str());
+  dlg_closed();
 }
 
 void dlg_set_closed_hook(void (*hook)()) { closed_hook = hook; }

@@ -35,6 +35,8 @@ struct DialogBackend {
   virtual int choose_file(const char* title, int type, std::string& path) = 0;
   // A pop-up menu at the mouse; the index of the item chosen, -1 when none was.
   virtual int popup(const std::vector<PopupItem>& items) { return -1; }
+  // A help text under a title (F1), in a font of fixed width; returns when it is closed.
+  virtual void help(const char* title, const char* text) = 0;
 };
 
 enum { DLG_OPEN_FILE = 0, DLG_SAVE_FILE = 1, DLG_CONFIRM_REPLACE = 2 };
@@ -55,6 +57,8 @@ int dlg_choose_file(const char* title, int type, std::string& path);
 // A pop-up menu at the mouse (the editor's context menu): the index of the item chosen,
 // -1 when it was closed without one.
 int dlg_popup(const std::vector<PopupItem>& items);
+// Shows a help text (editor/help_window.h) until the user closes it.
+void dlg_help(const std::string& title, const std::string& text);
 
 // Runs after every dialog and chooser has closed; the layer that owns the window sets it
 // to give the keyboard back to the active editor.

@@ -23,8 +23,8 @@ struct Reach : Fl_Text_Display {
   static constexpr decltype(Reach::text_area) Fl_Text_Display::*kTextArea = &Reach::text_area;
   static constexpr int (Fl_Text_Display::*kPositionToLine)(int, int*) const = &Reach::position_to_line;
   static constexpr int (Fl_Text_Display::*kEmptyVLines)() const = &Reach::empty_vlines;
-  static constexpr int (Fl_Text_Display::*kXyToPosition)(int, int, int) const = &Reach::xy_to_position;
-  static constexpr int kCursorPos = Reach::CURSOR_POS;
+  static constexpr int (Fl_Text_Display::*kXYToPosition)(int, int, int) const =
+      &Reach::xy_to_position;
 };
 
 }  // namespace
@@ -68,6 +68,10 @@ bool DisplayRowOf(const Fl_Text_Display* d, int pos, int* row) {
 
 bool DisplayHasEmptyRows(const Fl_Text_Display* d) { return (d->*Reach::kEmptyVLines)() != 0; }
 
+int DisplayCharAt(const Fl_Text_Display* d, int x, int y) {
+  return (d->*Reach::kXYToPosition)(x, y, Fl_Text_Display::CHARACTER_POS);
+}
+
 int DisplayCursorPositionAt(const Fl_Text_Display* d, int x, int y) {
-  return (d->*Reach::kXyToPosition)(x, y, Reach::kCursorPos);
+  return (d->*Reach::kXYToPosition)(x, y, Fl_Text_Display::CURSOR_POS);
 }

@@ -37,5 +37,8 @@ int DisplayCursorOldY(const Fl_Text_Display* d);
 bool DisplayRowOf(const Fl_Text_Display* d, int pos, int* row);
 // Rows below the last line of the text are in view.
 bool DisplayHasEmptyRows(const Fl_Text_Display* d);
+// The buffer position of the character under the window point (x, y) (past a line's
+// end: that line's end).
+int DisplayCharAt(const Fl_Text_Display* d, int x, int y);
 // The buffer position where a click at window coordinates (x, y) puts the cursor.
 int DisplayCursorPositionAt(const Fl_Text_Display* d, int x, int y);

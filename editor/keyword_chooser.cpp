@@ -4,6 +4,8 @@
 
 #include "editor/list_chooser.h"
 #include "editor/gotoline.h"
+#include "editor/MyEdi.h"
+#include "core/completion.h"
 #include "core/keywords.h"
 
 namespace {
@@ -45,9 +47,25 @@ const char* KeywordTitle(KeywordMenu which) {
   return "";
 }
 
+std::vector<std::string> SpelledKeywords(KeywordMenu which, int kind, const EditorSense& sense) {
+  std::vector<std::string> words = KeywordWords(which);
+  const bool asm_words = which == KW_SFR || which == KW_SBIT || which == KW_MNEMONIC ||
+                         which == KW_ASM_DIRECTIVE;
+  const bool c_words = which == KW_SFR || which == KW_SBIT;
+  for (std::string& w : words) {
+    if (kind == KIND_ASM && asm_words)
+      w = KeywordInCase(w, SourceLang::Asm, sense.asm_case, sense.sfrs);
+    else if ((kind == KIND_C || kind == KIND_HEADER) && c_words)
+      w = KeywordInCase(w, SourceLang::C, sense.asm_case, sense.sfrs);
+  }
+  return words;
+}
+
 void ChooseKeyword(Fl_Text_Editor* e, KeywordMenu which) {
   if (!e || !e->buffer()) return;
-  std::vector<std::string> words = KeywordWords(which);
+  const MyEdi* doc = dynamic_cast<const MyEdi*>(e);
+  std::vector<std::string> words =
+      doc ? SpelledKeywords(which, doc->GetFlag(EF_KIND), doc->Sense()) : KeywordWords(which);
   ListChooser chooser(KeywordTitle(which), words);
   int chosen = chooser.Run();
   if (chosen < 0) return;

@@ -4,6 +4,7 @@
 #include <vector>
 
 class Fl_Text_Editor;
+struct EditorSense;
 
 // The menu's keyword lists, in the menu's order.
 enum KeywordMenu {
@@ -24,6 +25,13 @@ std::vector<std::string> KeywordWords(KeywordMenu which);
 // The chooser's title: the menu item's label without its mnemonic mark.
 const char* KeywordTitle(KeywordMenu which);
 
-// Lists the words of `which` with type-ahead filtering and inserts the chosen word at
-// the cursor of `e`. Does nothing without an editor or when cancelled.
+// The words of a list as a document of file kind `kind` wants them written: in C the
+// registers and bits as SDCC's headers declare them (TMOD, P1_0), in assembler the
+// registers, bits, mnemonics and directives in the case the sense says; the rest as
+// the list has them.
+std::vector<std::string> SpelledKeywords(KeywordMenu which, int kind, const EditorSense& sense);
+
+// Lists the words of `which` (spelled for the document, see SpelledKeywords) with
+// type-ahead filtering and inserts the chosen word at the cursor of `e`. Does nothing
+// without an editor or when cancelled.
 void ChooseKeyword(Fl_Text_Editor* e, KeywordMenu which);

@@ -30,7 +30,10 @@ int LineNumberWidthFor(Fl_Text_Display* d, int lastLine) {
 }
 
 void ShowLineNumbers(Fl_Text_Display* d, bool on) {
-  d->linenumber_width(on ? LineNumberWidthFor(d, LineCount(d->buffer())) : 0);
+  const int w = on ? LineNumberWidthFor(d, LineCount(d->buffer())) : 0;
+  // An editor keeps the numbers beside its parts' margin.
+  if (MyEdi* e = dynamic_cast<MyEdi*>(d)) e->SetNumberWidth(w);
+  else d->linenumber_width(w);
   d->redraw();
 }
 
@@ -50,10 +53,10 @@ void linenumbers_modify_cb(int pos, int nInserted, int nDeleted, int, const char
   if (added == 0 && removed == 0 && !(nDeleted > 0 && !deletedText)) return;
   if (e->iLineCount < 0 || (nDeleted > 0 && !deletedText)) e->iLineCount = LineCount(b);
   else e->iLineCount += added - removed;
-  if (e->linenumber_width() <= 0) return;
+  if (e->NumberWidth() <= 0) return;
   int w = LineNumberWidthFor(e, e->iLineCount);
-  if (w != e->linenumber_width()) {
-    e->linenumber_width(w);
+  if (w != e->NumberWidth()) {
+    e->SetNumberWidth(w);
     e->redraw();
   }
 }

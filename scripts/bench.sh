@@ -10,10 +10,11 @@
 # QW_BENCH_RUNS    rounds of the side-by-side measurements (default 5)
 # QW_BENCH_REPS    repeats of each timed key within a round (default 5)
 # QW_BENCH_INPROCESS=0  skips the in-process benchmarks
+# QW_NO_SETUP=1    skips the set-up (everything is installed already)
 # Without a display it starts its own Xvfb.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/scripts/setup.sh"
+[ "${QW_NO_SETUP:-}" = 1 ] || "$top/scripts/setup.sh"
 
 build="$top/build/bench"
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQW_TESTS=OFF -DQW_SANITIZE=OFF >/dev/null
@@ -138,6 +139,67 @@ awk '
 ' "$q" "$f"
 echo "   F is the demo as it starts: without its syntax highlighting, which is a menu toggle."
 echo "   Quarzwerk opens its files through the Open command (bench/process/app_main.cpp)."
+
+# The same keys in a built file: a 200 KB source that sdas8051 assembled, so that
+# Quarzwerk shows each line's bytes and cycles beside it (Q), or has the column switched
+# off (Q0, its rows still following the text); F as before. Round by round, in turns.
+built="$work/built.asm"
+"$bin/qw_xbench" makebuilt $((200 * 1024)) "$built"
+(cd "$work" && sdas8051 -plosgff built.asm >/dev/null 2>&1) || true
+[ -s "$work/built.lst" ] || { echo "bench: sdas8051 wrote no listing" >&2; exit 1; }
+qb="$work/qb.txt"
+q0="$work/q0.txt"
+fb="$work/fb.txt"
+: > "$qb"
+: > "$q0"
+: > "$fb"
+for r in $(seq "$runs"); do
+  printf '   built file, round %d of %d\r' "$r" "$runs"
+  # Who goes first changes from round to round, as above.
+  order="q q0 f"
+  [ $((r % 2)) = 1 ] || order="f q0 q"
+  for who in $order; do
+    case "$who" in
+      q) "$bin/qw_xbench" session --reps "$reps" -- "$bin/qw_app" "$built" >> "$qb" ;;
+      q0) "$bin/qw_xbench" session --reps "$reps" -- "$bin/qw_app" --no-column "$built" >> "$q0" ;;
+      f) [ -z "$fltk_editor" ] || "$bin/qw_xbench" session --reps "$reps" -- "$fltk_editor" "$built" >> "$fb" ;;
+    esac
+  done
+done
+printf '%-62s\n' ""
+awk '
+  function median(key,   n, i, j, t, a) {
+    n = cnt[key]
+    if (n == 0) return ""
+    for (i = 1; i <= n; i++) a[i] = val[key, i]
+    for (i = 2; i <= n; i++) { t = a[i]; for (j = i - 1; j >= 1 && a[j] > t; j--) a[j + 1] = a[j]; a[j + 1] = t }
+    return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+  }
+  FNR == 1 { prog = FILENAME ~ /qb\.txt$/ ? "q" : FILENAME ~ /q0\.txt$/ ? "z" : "f" }
+  NF == 2 { key = prog SUBSEP $1; val[key, ++cnt[key]] = $2 }
+  function ratio(a, b, inverse) { return (a != "" && b != "" && a > 0 && b > 0) ? sprintf("%.2f", inverse ? b / a : a / b) : "-" }
+  function row(label, m, unit, fmt, inverse,   a, z, b) {
+    a = median("q" SUBSEP m); z = median("z" SUBSEP m); b = median("f" SUBSEP m)
+    printf "%-46s %10s %10s %10s %6s %6s %6s\n", label,
+           (a == "" ? "-" : sprintf(fmt, a) " " unit), (z == "" ? "-" : sprintf(fmt, z) " " unit),
+           (b == "" ? "-" : sprintf(fmt, b) " " unit), ratio(a, b, inverse), ratio(z, b, inverse), ratio(a, z, inverse)
+  }
+  END {
+    print "== keys in a built 200 KB assembler file, the bytes-and-cycles column on (Q) and off (Q0)"
+    printf "%-46s %10s %10s %10s %6s %6s %6s\n", "measure (medians)", "Q", "Q0", "F", "Q:F", "Q0:F", "Q:Q0"
+    row("open the file: start to drawn and idle", "idle", "ms", "%.0f", 0)
+    row("a letter at the end of a comment line", "key_comment_end", "ms", "%.2f", 0)
+    row("BackSpace turning dptrx into dptr", "key_backspace_keyword", "ms", "%.2f", 0)
+    row("x typed back after dptr", "key_type_keyword_end", "ms", "%.2f", 0)
+    row("* after / opening a block comment", "key_open_block_comment", "ms", "%.2f", 0)
+    row("BackSpace taking that * away again", "key_close_block_comment", "ms", "%.2f", 0)
+    row("a letter at a line start", "key_line_start", "ms", "%.2f", 0)
+    row("* after / opening a comment to the end", "key_open_comment_to_end", "ms", "%.2f", 0)
+    row("BackSpace taking that * away again", "key_close_comment_to_end", "ms", "%.2f", 0)
+    row("100 keys back to back (keys/s; ratio F/Q)", "keys100", "/s", "%.0f", 1)
+    row("peak memory", "peak_mb", "MB", "%.1f", 0)
+  }
+' "$qb" "$q0" "$fb"
 
 if [ "${QW_BENCH_INPROCESS:-1}" = 0 ]; then exit 0; fi
 

@@ -22,6 +22,8 @@ std::string KeyName(int key, int mods) {
     name += "F" + std::to_string(key - FL_F);
   else if (key == FL_Pause)
     name += "Pause";
+  else if (key == ' ')
+    name += "Space";
   else if (key >= 'a' && key <= 'z')
     name += static_cast<char>(key - 'a' + 'A');
   else

@@ -5,6 +5,7 @@
 
 #include "core/memspace.h"
 #include "core/srcmap.h"
+#include "core/target_sfrs.h"
 #include "core/textfile.h"
 #include "core/watchexpr.h"
 
@@ -63,7 +64,10 @@ void DebugViews::Begin(const DebugProgram* program, const TargetSettings& target
   watches_ = watches;
   program_ = program;
   sizes_ = SizesOf(target);
-  sfrs_ = SfrSetFor(target);
+  // The target's registers by rising address, as the SFR view lists them.
+  std::vector<Sfr> regs = SfrsOf(target).all();
+  std::stable_sort(regs.begin(), regs.end(), [](const Sfr& a, const Sfr& b) { return a.addr < b.addr; });
+  sfrs_ = SfrSet(std::move(regs));
   if (sizes_.iram_size == 0 || sizes_.iram_size > 256) sizes_.iram_size = 256;
 }
 

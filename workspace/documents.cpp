@@ -9,12 +9,19 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/target_sfrs.h"
 #include "core/textfile.h"
+#include "editor/autoindent.h"
 #include "editor/bookmarks.h"
+#include "editor/completion_list.h"
+#include "editor/cost_column.h"
 #include "editor/linenumbers.h"
+#include "editor/word_tip.h"
 #include "highlight/upkeep.h"
+#include "workspace/linecosts.h"
 #include "workspace/observer.h"
 #include "workspace/session.h"
+#include "workspace/target.h"
 
 namespace {
 
@@ -40,7 +47,8 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-Documents::Documents(Session& session, WorkspaceObserver& view) : session_(session), view_(view) {
+Documents::Documents(Session& session, const TargetState& target, WorkspaceObserver& view)
+    : session_(session), target_(target), view_(view) {
   // Stays empty when it cannot be had, for instance when its absolute path does not fit.
   char cwd[kMaxPath];
   if (getcwd(cwd, sizeof cwd)) start_dir_ = cwd;
@@ -121,9 +129,16 @@ MyEdi* Documents::Add(const char* label, const std::string& path, TextFile& text
   e->SetFlag(EF_HIGHLIGHT, highlight);
   e->SetStilbuf(sb);
   e->SetHooks(this);
+  // What the editor knows of the 8051: the list after Ctrl+Space, the tip under the
+  // mouse, the bytes and cycles of a build, and Enter keeping the indentation.
+  e->AddPart(std::make_unique<CompletionList>());
+  e->AddPart(std::make_unique<WordTip>());
+  e->AddPart(std::make_unique<CostColumn>());
+  InstallAutoIndent(e);
 
-  // Before the display attaches itself: runs after the display's own update.
+  // Before the display attaches itself: run after the display's own update.
   tb->add_modify_callback(longline_cb, e);
+  tb->add_modify_callback(parts_cb, e);
   e->buffer(tb);
   tb->add_modify_callback(linenumbers_modify_cb, e);
   ::ShowLineNumbers(e, session_.LineNumbers());
@@ -142,6 +157,7 @@ MyEdi* Documents::Add(const char* label, const std::string& path, TextFile& text
   // follows every change, also before the document has a name.
   AttachStyle(e);
   tb->add_modify_callback(style_update, e);
+  UpdateLineCosts(e);
   Activate(e);
   return e;
 }
@@ -175,6 +191,7 @@ void Documents::DeriveKind(MyEdi* e) {
     e->SetFlag(EF_HIGHLIGHT, highlight);
     style_init(e);
   }
+  UpdateLineCosts(e);
   view_.DocumentStateChanged(e);
 }
 
@@ -186,9 +203,33 @@ void Documents::ShowLineNumbers(bool on) {
   for (MyEdi* e : docs_) ::ShowLineNumbers(e, on);
 }
 
+void Documents::EditorSwitchesChanged() {
+  for (MyEdi* e : docs_) e->FitMargin();
+  // The sum goes with the column, or shows at the next selection.
+  if (active_ && !session_.EditorOn(Session::kCostColumn)) view_.SelectionCost(active_, "");
+}
+
 void Documents::CursorMoved(MyEdi* e, int line, int col) { view_.CursorMoved(e, line, col); }
 
 bool Documents::ContextMenu(MyEdi* e) { return view_.EditorContextMenu(e); }
+
+void Documents::SelectionCost(MyEdi* e, const std::string& text) {
+  if (e == active_) view_.SelectionCost(e, text);
+}
+
+const EditorSense& Documents::Sense() const {
+  const TargetSettings& t = target_.Current();
+  if (!sense_made_ || sense_target_ != t) {
+    sense_.sfrs = SfrsOf(t);
+    sense_.cycle_clock_hz = CycleClockHz(t);
+    sense_target_ = t;
+    sense_made_ = true;
+  }
+  sense_.auto_indent = session_.EditorOn(Session::kAutoIndent);
+  sense_.costs_shown = session_.EditorOn(Session::kCostColumn);
+  sense_.asm_case = session_.EditorOn(Session::kAsmUpper) ? AsmCase::Upper : AsmCase::Lower;
+  return sense_;
+}
 
 void Documents::TextChanged(MyEdi* e) {
   if (e == active_) view_.DocumentStateChanged(e);

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "core/targets.h"
 #include "editor/MyEdi.h"
 
 class Session;
+class TargetState;
 class WorkspaceObserver;
 struct TextFile;
 
@@ -21,7 +23,7 @@ class Documents : public EditorHooks {
   // Paths must fit the editors' 256-byte path fields whole.
   static constexpr size_t kMaxPath = sizeof(MyEdi::FPath);
 
-  Documents(Session& session, WorkspaceObserver& view);
+  Documents(Session& session, const TargetState& target, WorkspaceObserver& view);
   // Closes every document without asking.
   ~Documents() override;
   Documents(const Documents&) = delete;
@@ -59,17 +61,28 @@ class Documents : public EditorHooks {
   static void SetPath(MyEdi* e, const std::string& path);
   // Shows or hides the line-number column in every document.
   void ShowLineNumbers(bool on);
+  // The editor's switches of the session changed: every document follows them.
+  void EditorSwitchesChanged();
 
-  // EditorHooks: the status fields and the tab's colour follow the active editor.
+  // EditorHooks: the status fields and the tab's colour follow the active editor, and
+  // the editors go by the target in force and the session's switches.
   void CursorMoved(MyEdi* e, int line, int col) override;
   void TextChanged(MyEdi* e) override;
   bool ContextMenu(MyEdi* e) override;
+  void SelectionCost(MyEdi* e, const std::string& text) override;
+  const EditorSense& Sense() const override;
 
  private:
   void Release(MyEdi* e);
 
   Session& session_;
+  const TargetState& target_;
   WorkspaceObserver& view_;
+  // The sense the editors read, brought up to date with the target and the switches
+  // when they ask; the registers are made anew only when the target changed.
+  mutable EditorSense sense_;
+  mutable TargetSettings sense_target_;
+  mutable bool sense_made_ = false;
   std::vector<MyEdi*> docs_;
   MyEdi* active_ = nullptr;
   std::string start_dir_;

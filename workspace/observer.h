@@ -31,6 +31,9 @@ class WorkspaceObserver {
   virtual void CursorMoved(MyEdi* e, int line, int col) {}
   // The right mouse button in `e`'s text: true when the window showed its menu there.
   virtual bool EditorContextMenu(MyEdi* e) { return false; }
+  // What the selected lines of the active document `e` cost ("12 Byte, 18 Zyklen =
+  // 19,5 µs"); empty when there is nothing to sum.
+  virtual void SelectionCost(MyEdi* e, const std::string& text) {}
 
   // --- Settings kept between runs ---
   // The line-number or the save-before-build setting changed: the ticks follow.

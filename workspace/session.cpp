@@ -1,5 +1,7 @@
 #include "workspace/session.h"
 
+#include <cstddef>
+
 #include "editor/dialogs.h"
 #include "workspace/observer.h"
 
@@ -33,6 +35,20 @@ void Session::KeepStopAtMain() {
   if (keep_) NoteWrite(store_.SaveSwitch("debug", "stopatmain", stop_at_main_));
 }
 
+namespace {
+
+// Where the editor's switches are kept, by EditorSwitch.
+const char* const kEditorGroup = "editor";
+const char* const kEditorKeys[] = {"autoindent", "costcolumn", "asmupper"};
+
+}  // namespace
+
+void Session::SetEditor(EditorSwitch s, bool on) {
+  editor_[s] = on;
+  view_.SettingsChanged();
+  if (keep_) NoteWrite(store_.SaveSwitch(kEditorGroup, kEditorKeys[s], on));
+}
+
 void Session::KeepLineNumbers() {
   if (keep_) NoteWrite(store_.SaveLineNumbers(line_numbers_));
 }
@@ -46,6 +62,8 @@ void Session::Load() {
   line_numbers_ = store_.LoadLineNumbers();
   save_before_build_ = store_.LoadSaveBeforeBuild();
   stop_at_main_ = store_.LoadSwitch("debug", "stopatmain", true);
+  for (size_t i = 0; i < kEditorSwitches; ++i)
+    editor_[i] = store_.LoadSwitch(kEditorGroup, kEditorKeys[i], editor_[i]);
   view_.SettingsChanged();
   dlg_set_chooser_folder(store_.LoadChooserFolder());
 }
@@ -56,6 +74,8 @@ void Session::Save() {
   bool ok = store_.SaveLineNumbers(line_numbers_);
   ok = store_.SaveSaveBeforeBuild(save_before_build_) && ok;
   ok = store_.SaveSwitch("debug", "stopatmain", stop_at_main_) && ok;
+  for (size_t i = 0; i < kEditorSwitches; ++i)
+    ok = store_.SaveSwitch(kEditorGroup, kEditorKeys[i], editor_[i]) && ok;
   if (!dlg_chooser_folder().empty()) ok = store_.SaveChooserFolder(dlg_chooser_folder()) && ok;
   NoteWrite(ok);
 }

@@ -35,6 +35,14 @@ class Session {
   void KeepSaveBeforeBuild();
   void KeepStopAtMain();
 
+  // The editor's switches: Enter keeps the indentation, the bytes-and-cycles column
+  // shows after a build (both on at first), assembler keywords are completed and
+  // inserted in capitals (off at first: lower case).
+  enum EditorSwitch { kAutoIndent, kCostColumn, kAsmUpper, kEditorSwitches };
+  bool EditorOn(EditorSwitch s) const { return editor_[s]; }
+  // Sets it and writes it to the settings file when settings are kept.
+  void SetEditor(EditorSwitch s, bool on);
+
   // The window's place and panes, the switches and the chooser's folder: read before
   // the window is shown, written when the program ends (only when kept).
   void Load();
@@ -48,4 +56,5 @@ class Session {
   bool line_numbers_ = true;
   bool save_before_build_ = true;
   bool stop_at_main_ = true;
+  bool editor_[kEditorSwitches] = {true, true, false};
 };

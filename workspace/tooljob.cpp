@@ -9,6 +9,7 @@
 #include "editor/dialogs.h"
 #include "workspace/docio.h"
 #include "workspace/documents.h"
+#include "workspace/linecosts.h"
 #include "workspace/observer.h"
 
 namespace {
@@ -104,7 +105,11 @@ void ToolJob::Ended(const RunResult& r) {
     log_.StartAt(static_cast<size_t>(first));
     view_.ToolLineChosen(static_cast<size_t>(first));
   }
-  for (MyEdi* e : docs_.All()) MarkPlaces(e);
+  for (MyEdi* e : docs_.All()) {
+    MarkPlaces(e);
+    // What a build left beside the sources comes into their columns.
+    UpdateLineCosts(e);
+  }
   // The modal message after the run still counts as part of it: nothing else starts
   // before it is closed.
   std::function<void(const RunResult&)> done = std::move(order_.done);

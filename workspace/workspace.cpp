@@ -19,7 +19,7 @@ Workspace::Workspace(WorkspaceObserver& view)
       session_(view),
       target_(session_, view),
       recent_(session_, view),
-      docs_(session_, view),
+      docs_(session_, target_, view),
       io_(docs_, recent_),
       project_(session_, docs_, io_, target_, view),
       memory_(session_),
@@ -38,6 +38,11 @@ Workspace::~Workspace() {
 }
 
 Workspace* Workspace::Current() { return current; }
+
+void Workspace::SetEditorSwitch(Session::EditorSwitch s, bool on) {
+  session_.SetEditor(s, on);
+  docs_.EditorSwitchesChanged();
+}
 
 void Workspace::SetLineNumbers(bool on) {
   session_.SetLineNumbers(on);

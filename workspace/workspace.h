@@ -42,6 +42,8 @@ class Workspace {
 
   // Line numbers in every tab, kept for the next start ("Zeilennummern").
   void SetLineNumbers(bool on);
+  // One of the editor's switches, for every document, kept for the next start.
+  void SetEditorSwitch(Session::EditorSwitch s, bool on);
 
  private:
   WorkspaceObserver& view_;

@@ -1,6 +1,7 @@
 // Quarzwerk with the files named on its command line opened at start, each through the
 // Open command (the file chooser answered with the name), before the window is shown,
-// as FLTK's demo editor loads its file. For the whole-process measurements of
+// as FLTK's demo editor loads its file. A first argument --no-column switches the
+// bytes-and-cycles column off (nothing is kept: the settings are not written here). For the whole-process measurements of
 // scripts/bench.sh; everything else is the program itself: the same widgets, commands,
 // dialogs and event loop.
 #include <FL/Fl.H>
@@ -18,7 +19,12 @@ int main(int argc, char** argv) {
   TheApp();
   ChooserAnswer chooser("qw_app");
   dlg_set_backend(&chooser);
-  for (int i = 1; i < argc; ++i) {
+  int first = 1;
+  if (argc > 1 && std::string(argv[1]) == "--no-column") {
+    Ws().SetEditorSwitch(Session::kCostColumn, false);
+    first = 2;
+  }
+  for (int i = first; i < argc; ++i) {
     chooser.path = argv[i];
     cb_Oeffnen(nullptr, nullptr);
   }

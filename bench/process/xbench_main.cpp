@@ -26,6 +26,9 @@
 //   qw_xbench makeasm BYTES FILE
 //       Writes a generated assembler source of BYTES bytes with the marker lines in its
 //       middle.
+//   qw_xbench makebuilt BYTES FILE
+//       The same from a source that sdas8051 assembles (all but the marker lines), so
+//       that a build leaves a listing for the bytes-and-cycles column.
 //
 // The keys reach the lines through the programs' own search (Ctrl+F, the marker word,
 // Return), then Down, End or Home: both editors have that search in the same form.
@@ -89,8 +92,8 @@ const char kMarked[] =
     "; qwmarku: a '*' after the '/' opens a block comment that nothing closes\n"
     "\tnop\t/\n";
 
-std::string GenerateMarkedAsm(size_t bytes) {
-  std::string text = GenerateAsmSource(bytes);
+std::string GenerateMarkedAsm(size_t bytes, bool buildable) {
+  std::string text = buildable ? GenerateBuildableAsm(bytes) : GenerateAsmSource(bytes);
   size_t mid = text.find('\n', text.size() / 2);
   if (mid == std::string::npos) Die("document too small");
   // Lines after the middle one until no block comment is open, so that the marked
@@ -102,7 +105,8 @@ std::string GenerateMarkedAsm(size_t bytes) {
     mid = text.find('\n', close);
   }
   text.insert(mid + 1, kMarked);
-  text.resize(bytes);
+  // A buildable source keeps its end (the subroutine its calls go to).
+  if (!buildable) text.resize(bytes);
   // No block comment after the marked lines, so that one opened there runs to the end.
   for (size_t i = mid + 1 + sizeof kMarked - 1; i + 1 < text.size(); ++i)
     if ((text[i] == '/' && text[i + 1] == '*') || (text[i] == '*' && text[i + 1] == '/'))
@@ -553,15 +557,15 @@ int RunSession(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   if (argc == 3 && strcmp(argv[1], "floor") == 0) return Floor(argv[2]);
-  if (argc == 4 && strcmp(argv[1], "makeasm") == 0) {
-    std::string text = GenerateMarkedAsm(strtoul(argv[2], nullptr, 10));
+  if (argc == 4 && (strcmp(argv[1], "makeasm") == 0 || strcmp(argv[1], "makebuilt") == 0)) {
+    std::string text = GenerateMarkedAsm(strtoul(argv[2], nullptr, 10), argv[1][4] == 'b');
     FILE* f = fopen(argv[3], "wb");
     if (!f || fwrite(text.data(), 1, text.size(), f) != text.size() || fclose(f) != 0) return 1;
     return 0;
   }
   if (argc >= 2 && strcmp(argv[1], "session") == 0) return RunSession(argc - 2, argv + 2);
   fprintf(stderr,
-          "usage: qw_xbench floor FILE | makeasm BYTES FILE |\n"
+          "usage: qw_xbench floor FILE | makeasm BYTES FILE | makebuilt BYTES FILE |\n"
           "       session [--reps N] [--tabs SMALL BIG] -- PROGRAM ARGS...\n");
   return 2;
 }

@@ -23,6 +23,8 @@ void FakeDialogs::message(const char* text) { shown.push_back({"message", text, 
 
 void FakeDialogs::alert(const char* text) { shown.push_back({"alert", text, ""}); }
 
+void FakeDialogs::help(const char* title, const char* text) { shown.push_back({"help", text, title}); }
+
 int FakeDialogs::choice(const char* text, const char* b0, const char* b1, const char* b2) {
   std::string buttons = std::string(b0 ? b0 : "") + "|" + (b1 ? b1 : "") + (b2 ? std::string("|") + b2 : "");
   shown.push_back({"choice", text, buttons});

@@ -9,10 +9,10 @@
 class MyEdi;
 
 struct ShownDialog {
-  std::string kind;  // "message", "alert", "choice", "input", "file"
-  std::string text;  // formatted text, input label or chooser title
+  std::string kind;  // "message", "alert", "choice", "input", "file", "help"
+  std::string text;  // formatted text, input label, chooser title or help text
   std::string extra; // buttons of a choice ("Nein|Ja"), default of an input, chooser type
-                     // ("open", "save", "save+confirm")
+                     // ("open", "save", "save+confirm"), title of a help text
 };
 
 class FakeDialogs : public DialogBackend {
@@ -54,6 +54,7 @@ class FakeDialogs : public DialogBackend {
   std::vector<std::string> OfferTexts() const;
   int choose_file(const char* title, int type, std::string& path) override;
   int popup(const std::vector<PopupItem>& items) override;
+  void help(const char* title, const char* text) override;
 
  private:
   DialogBackend* before_;  // the backend that answered before this one

@@ -53,6 +53,25 @@ void PressShortcut(int key, int state) {
   Fl::handle(FL_SHORTCUT, Win());
 }
 
+void KeyInEditor(MyEdi* e, int key, const char* text, int state) {
+  static std::string t;
+  t = text;
+  Fl::e_keysym = key;
+  Fl::e_state = state;
+  Fl::e_text = const_cast<char*>(t.c_str());
+  Fl::e_length = static_cast<int>(t.size());
+  if (!e->handle(FL_KEYBOARD)) Fl::handle(FL_SHORTCUT, Win());
+  Fl::e_keysym = key;
+  e->handle(FL_KEYUP);
+}
+
+void TypeInEditor(MyEdi* e, const std::string& s) {
+  for (char c : s) {
+    const char one[2] = {c, 0};
+    KeyInEditor(e, static_cast<unsigned char>(c), one);
+  }
+}
+
 void Pump(double seconds) {
   Fl::flush();
   double until = seconds;

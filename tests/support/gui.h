@@ -28,6 +28,11 @@ Fl_Menu_Bar* Menu();
 // A key as the main window gets it when no widget takes it: the menu bar's shortcuts
 // first, then the window's own keys (F3, F8, the debugger's).
 void PressShortcut(int key, int state = 0);
+// A key pressed and released in editor `e`, through its own key handling; a key the
+// editor does not take goes on to the window as a shortcut, as the toolkit sends it.
+void KeyInEditor(MyEdi* e, int key, const char* text = "", int state = 0);
+// Each character of `s` typed so.
+void TypeInEditor(MyEdi* e, const std::string& s);
 // Lets the toolkit process pending events and redraws (a few rounds).
 void Pump(double seconds = 0.05);
 // Lets the toolkit process events until `done` holds or `seconds` have passed; returns
