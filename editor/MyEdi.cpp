@@ -150,9 +150,11 @@ void parts_cb(int pos, int nInserted, int nDeleted, int, const char* deletedText
 }
 
 int MyEdi::handle(int event) {
-  const DisplayArea text = DisplayTextArea(this);
+  // A right click anywhere on the text and the columns beside it, but not on the scroll
+  // bars, opens the owner's menu.
   if (event == FL_PUSH && Fl::event_button() == FL_RIGHT_MOUSE && hooks_ && buffer() &&
-      Fl::event_inside(text.x, text.y, text.w, text.h)) {
+      Fl::event_inside(this) && !Fl::event_inside(DisplayVScrollBar(this)) &&
+      !Fl::event_inside(DisplayHScrollBar(this))) {
     // The menu acts where the click was: the cursor goes there, unless the click is in
     // the selection, which the menu may copy.
     const int pos = DisplayCursorPositionAt(this, Fl::event_x(), Fl::event_y());

@@ -515,6 +515,7 @@ TEST_F(DebugUse, ContextMenuOfTheEditor) {
   BuildModules(tmp);
   MyEdi* main_c = OpenTab(tmp / "dbg_main.c");
   ASSERT_NE(main_c, nullptr);
+  Win()->resize(Win()->x(), Win()->y(), 1300, 860);
   Pump(0.1);
   // A right click on a word: the cursor goes there and the menu opens.
   auto right_click = [&](const std::string& word) {
@@ -524,7 +525,7 @@ TEST_F(DebugUse, ContextMenuOfTheEditor) {
     main_c->show_insert_position();
     Pump(0.05);
     int x = 0, y = 0;
-    main_c->position_to_xy(pos + 1, &x, &y);
+    EXPECT_TRUE(main_c->position_to_xy(pos + 1, &x, &y));
     main_c->insert_position(0);
     Fl::e_x = x;
     Fl::e_y = y + 4;
