@@ -2,25 +2,47 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Grid.H>
+#include <FL/Fl_Hold_Browser.H>
+#include <FL/Fl_Input.H>
 #include <FL/Fl_Scroll.H>
+#include <FL/Fl_Tabs.H>
 
+#include <algorithm>
 #include <cstdio>
+
+#include "app/codetable.h"
+#include "app/memtable.h"
+#include "app/panemetrics.h"
+#include "app/sfrtable.h"
+#include "app/watchtable.h"
+#include "core/cycletime.h"
+#include "core/memspace.h"
+#include "core/menulabel.h"
+#include "core/numparse.h"
+#include "editor/dialogs.h"
+#include "workspace/debugmodel.h"
 
 namespace {
 
 constexpr int kRow = 18;
-constexpr int kNameW = 44, kHexW = 64, kBinW = 84;
-constexpr int kSheetW = kNameW + kHexW + kBinW + 8;
+constexpr int kColGap = 6;  // as the sheet's widths count it
 constexpr int kFlagsPerRow = 4;
 constexpr int kFont = FL_COURIER, kSize = 12;
 constexpr int kMargin = 6, kGap = 6;
-constexpr int kButtonH = 24, kButtonRows = 3, kButtonGap = 4;
+constexpr int kButtonH = 24, kButtonRows = 2, kButtonCols = 4, kButtonGap = 4;
 constexpr int kMessageLines = 3;
-static_assert(kSheetW + 16 + 2 * kMargin <= DebugPane::kMinWidth, "the values fit beside a scroll bar");
+constexpr int kTabRow = 24;
+constexpr int kFieldH = 24;
+constexpr int kScrollBar = 16;
+constexpr int kSheetRows = 9;
+constexpr int kSheetH = kSheetRows * kRow + 4 + 4;
 
 const char* const kNames[DebugPane::kFieldCount] = {
     "PC", "A", "B", "PSW", "SP", "DPTR", "R0", "R1", "R2", "R3", "R4", "R5", "R6", "R7",
     "P0", "P1", "P2", "P3", "Takte"};
+const char* const kTimeNames[DebugPane::kTimeCount] = {"Zeit", "seit Halt", "Stoppuhr"};
+const char* const kViewNames[DebugPane::kViewCount] = {"Beobachten", "Lokale", "Aufrufe", "IRAM",
+                                                       "SFR", "XRAM", "Code"};
 
 bool HasBinary(int f) { return f != DebugPane::kPC && f != DebugPane::kDPTR && f != DebugPane::kClocks; }
 
@@ -51,35 +73,72 @@ unsigned FieldValue(const CpuState& s, int f) {
   return 0;
 }
 
-Fl_Box* Cell(int x, int y, int w, Fl_Font font, Fl_Align align) {
+Fl_Box* Cell(int x, int y, int w, Fl_Font font, Fl_Align align, int size = kSize) {
   Fl_Box* b = new Fl_Box(x, y, w, kRow);
   b->labelfont(font);
-  b->labelsize(kSize);
+  b->labelsize(size);
   b->align(align | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
   return b;
 }
 
+// A button that leaves the keyboard with the editor.
+Fl_Button* PaneButton(const char* label) {
+  Fl_Button* b = new Fl_Button(0, 0, 0, kButtonH, label);
+  b->labelsize(kSize);
+  b->clear_visible_focus();
+  return b;
+}
+
+// A row of the views: a label, a field and a button, in a row of their own.
+Fl_Flex* FieldRow(int x, int y, int w) {
+  Fl_Flex* row = new Fl_Flex(x, y, w, kFieldH, Fl_Flex::ROW);
+  row->gap(4);
+  return row;
+}
+
+// A column inside a view's tab.
+Fl_Flex* ViewColumn(int x, int y, int w, int h, const char* label) {
+  Fl_Flex* col = new Fl_Flex(x, y, w, h, Fl_Flex::COLUMN);
+  col->copy_label(label);
+  col->labelsize(kSize);
+  col->margin(2);
+  col->gap(2);
+  return col;
+}
+
 }  // namespace
 
-DebugPane::DebugPane(int x, int y, int w, int h) : Fl_Flex(x, y, w, h, Fl_Flex::COLUMN) {
+int DebugPane::MinWidth() {
+  // A memory view: the address, 16 bytes, their characters, the frame, a scroll bar.
+  const int row = DebugTable::CharsWide(6) + 8 + 16 * (DebugTable::CharsWide(2) + 5) + 5 +
+                  DebugTable::CharsWide(16) + 8 + 4 + kScrollBar + 4;
+  return std::max(DebugPaneSheet().w + kScrollBar, row) + 2 * kMargin;
+}
+
+int DebugPane::Width() { return MinWidth() + 20; }
+
+DebugPane::DebugPane(int x, int y, int w, int h)
+    : Fl_Flex(x, y, w, h, Fl_Flex::COLUMN), model_(std::make_unique<DebugModel>()) {
   box(FL_FLAT_BOX);
   margin(kMargin);
   gap(kGap);
 
-  // The buttons, two a row.
-  static const char* const kLabels[kButtonCount] = {"Schritt", "Weiter", "Anhalten",
-                                                    "Zur\xC3\xBC" "cksetzen", "Beenden"};
+  // The buttons, four a row: the steps above, the run and the session below.
+  static const char* const kLabels[kButtonCount] = {
+      "Schritt", "Weiter", "Anhalten", "Zur\xC3\xBC" "cksetzen", "Beenden", "Prozedurschritt",
+      "R\xC3\xBC" "cksprung", "Bis Cursor"};
+  static const Button kPlace[kButtonRows][kButtonCols] = {
+      {kStep, kStepOver, kStepOut, kRunToCursor}, {kContinue, kHalt, kReset, kQuit}};
   Fl_Grid* grid = new Fl_Grid(0, 0, w, kButtonRows * kButtonH + (kButtonRows - 1) * kButtonGap);
-  grid->layout(kButtonRows, 2, 0, kButtonGap);
-  for (int b = 0; b < kButtonCount; ++b) {
-    Fl_Button* btn = new Fl_Button(0, 0, 0, kButtonH, kLabels[b]);
-    btn->labelsize(kSize);
-    btn->callback(OnButton, this);
-    // The keyboard stays with the editor.
-    btn->clear_visible_focus();
-    grid->widget(btn, b / 2, b % 2);
-    buttons_[b] = btn;
-  }
+  grid->layout(kButtonRows, kButtonCols, 0, kButtonGap);
+  for (int r = 0; r < kButtonRows; ++r)
+    for (int c = 0; c < kButtonCols; ++c) {
+      const Button b = kPlace[r][c];
+      Fl_Button* btn = PaneButton(kLabels[b]);
+      btn->callback(OnButton, this);
+      grid->widget(btn, r, c);
+      buttons_[b] = btn;
+    }
   grid->end();
   fixed(grid, grid->h());
 
@@ -88,41 +147,198 @@ DebugPane::DebugPane(int x, int y, int w, int h) : Fl_Flex(x, y, w, h, Fl_Flex::
   message_->align(FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP | FL_ALIGN_CLIP);
   fixed(message_, message_->h());
 
-  // The values on a sheet of their own size, scrolled when the pane is smaller.
-  values_ = new Fl_Scroll(0, 0, w, h);
-  values_->box(FL_FLAT_BOX);
-  const int sx = values_->x(), sy = values_->y();
-  Fl_Group* sheet = new Fl_Group(sx, sy, kSheetW, 0);
-  sheet->resizable(nullptr);  // its rows keep their places when it gets its height
-  int cy = sy + 2;
-  const int cx = sx + 2;
-  for (int f = 0; f < kFieldCount; ++f) {
-    if (f == kR0) {
-      bank_ = Cell(cx, cy, kSheetW - 4, FL_HELVETICA_BOLD, FL_ALIGN_LEFT);
-      cy += kRow;
-    }
-    if (f == kP0 || f == kClocks) cy += 4;
-    Cell(cx, cy, kNameW, FL_HELVETICA_BOLD, FL_ALIGN_LEFT)->label(kNames[f]);
-    hex_[f] = Cell(cx + kNameW, cy, f == kClocks ? kSheetW - kNameW - 4 : kHexW, kFont, FL_ALIGN_LEFT);
-    if (HasBinary(f)) bin_[f] = Cell(cx + kNameW + kHexW, cy, kBinW, kFont, FL_ALIGN_LEFT);
-    cy += kRow;
-    if (f == kPSW) {
-      // The flags under the PSW, one box each so that a changed flag stands out.
-      const int fw = (kSheetW - 4) / kFlagsPerRow;
-      for (int i = 0; i < 8; ++i) {
-        flag_[i] = Cell(cx + (i % kFlagsPerRow) * fw, cy + (i / kFlagsPerRow) * kRow, fw, kFont,
-                        FL_ALIGN_LEFT);
-        flag_[i]->labelsize(kSize - 1);
-      }
-      cy += 2 * kRow;
-    }
-  }
-  sheet->size(kSheetW, cy + 2 - sy);
-  sheet->end();
-  values_->end();
+  BuildValues(w);
+  fixed(values_, kSheetH);
+  BuildViews(w, h);
   end();
   layout();
   Clear();
+}
+
+DebugPane::~DebugPane() = default;
+
+// The registers in three columns on a sheet of their own size, scrolled when the pane is
+// narrower.
+void DebugPane::BuildValues(int w) {
+  const PaneSheet& z = DebugPaneSheet();
+  values_ = new Fl_Scroll(0, 0, w, kSheetH);
+  values_->box(FL_FLAT_BOX);
+  const int sx = values_->x(), sy = values_->y();
+  Fl_Group* sheet = new Fl_Group(sx, sy, z.w, kSheetH - 4);
+  sheet->resizable(nullptr);  // its rows keep their places
+  const int col_x[3] = {sx + 2, sx + 2 + z.col + kColGap, sx + 2 + 2 * (z.col + kColGap)};
+  auto row = [&](int f, int cx, int cy) {
+    Cell(cx, cy, z.name, FL_HELVETICA_BOLD, FL_ALIGN_LEFT)->label(kNames[f]);
+    hex_[f] = Cell(cx + z.name, cy, z.hex, kFont, FL_ALIGN_LEFT);
+    if (HasBinary(f)) bin_[f] = Cell(cx + z.name + z.hex, cy, z.bin, kFont, FL_ALIGN_LEFT);
+  };
+  // PC, A, B, PSW with its flags, SP, DPTR.
+  int cy = sy + 2;
+  for (int f : {kPC, kA, kB, kPSW}) {
+    row(f, col_x[0], cy);
+    cy += kRow;
+  }
+  for (int i = 0; i < 8; ++i)
+    flag_[i] = Cell(col_x[0] + (i % kFlagsPerRow) * z.flag, cy + (i / kFlagsPerRow) * kRow, z.flag,
+                    kFont, FL_ALIGN_LEFT, kSize - 1);
+  cy += 2 * kRow;
+  for (int f : {kSP, kDPTR}) {
+    row(f, col_x[0], cy);
+    cy += kRow;
+  }
+  // The register bank and R0-R7.
+  cy = sy + 2;
+  bank_ = Cell(col_x[1], cy, z.col, FL_HELVETICA_BOLD, FL_ALIGN_LEFT);
+  cy += kRow;
+  for (int f = kR0; f <= kR7; ++f, cy += kRow) row(f, col_x[1], cy);
+  // The ports, then the clocks and the time.
+  cy = sy + 2;
+  for (int f = kP0; f <= kP3; ++f, cy += kRow) row(f, col_x[2], cy);
+  cy += 4;
+  Cell(col_x[2], cy, z.time_name, FL_HELVETICA_BOLD, FL_ALIGN_LEFT)->label(kNames[kClocks]);
+  hex_[kClocks] = Cell(col_x[2] + z.time_name, cy, z.time + z.zero, kFont, FL_ALIGN_LEFT);
+  cy += kRow;
+  for (int t = 0; t < kTimeCount; ++t, cy += kRow) {
+    Cell(col_x[2], cy, z.time_name, FL_HELVETICA_BOLD, FL_ALIGN_LEFT)->label(kTimeNames[t]);
+    time_[t] = Cell(col_x[2] + z.time_name, cy, z.time, kFont, FL_ALIGN_LEFT, kSize - 1);
+  }
+  stopwatch_ = new Fl_Button(col_x[2] + z.time_name + z.time, cy - kRow + 1, z.zero, kRow - 2, "0");
+  stopwatch_->labelsize(kSize - 1);
+  stopwatch_->tooltip("Stoppuhr auf null setzen");
+  stopwatch_->clear_visible_focus();
+  stopwatch_->callback([](Fl_Widget*, void* d) {
+    DebugPane* p = static_cast<DebugPane*>(d);
+    if (p->on_stopwatch) p->on_stopwatch();
+  }, this);
+  sheet->end();
+  values_->end();
+}
+
+void DebugPane::BuildViews(int w, int h) {
+  views_ = new Fl_Tabs(0, 0, w, h);
+  views_->labelsize(kSize);
+  views_->clear_visible_focus();
+  views_->callback(OnTab, this);
+  const int vx = views_->x(), vy = views_->y() + kTabRow, vw = w, vh = h - kTabRow;
+
+  // Watches: a field for a new expression, the list.
+  Fl_Flex* col = ViewColumn(vx, vy, vw, vh, kViewNames[kWatchView]);
+  Fl_Flex* top = FieldRow(vx, vy, vw);
+  watch_input_ = new Fl_Input(0, 0, 0, kFieldH);
+  watch_input_->textfont(kFont);
+  watch_input_->textsize(kSize - 1);
+  watch_input_->tooltip("Ausdruck: C-Variable (auch s.x, a[2]), Assembler-Symbol (name, name:w) "
+                        "oder Adresse (i:0x30, x:0x1000, c:0x100, b:0x20); Enter f\xC3\xBCgt hinzu");
+  watch_input_->when(FL_WHEN_ENTER_KEY_ALWAYS);
+  watch_input_->callback(OnWatchInput, this);
+  remove_watch_ = PaneButton("Entfernen");
+  remove_watch_->callback(OnRemoveWatch, this);
+  top->fixed(remove_watch_, 80);
+  top->end();
+  col->fixed(top, kFieldH);
+  watches_ = new WatchTable(vx, vy, vw, vh);
+  watches_->on_toggle = [this](const std::string& path) {
+    if (on_toggle_row) on_toggle_row(path);
+  };
+  col->end();
+  view_[kWatchView] = col;
+
+  // Locals: which function, the list.
+  col = ViewColumn(vx, vy, vw, vh, kViewNames[kLocalsView]);
+  locals_head_ = new Fl_Box(0, 0, vw, kRow);
+  locals_head_->labelsize(kSize);
+  locals_head_->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
+  col->fixed(locals_head_, kRow);
+  locals_ = new WatchTable(vx, vy, vw, vh);
+  locals_->on_toggle = watches_->on_toggle;
+  col->end();
+  view_[kLocalsView] = col;
+
+  // The call chain.
+  col = ViewColumn(vx, vy, vw, vh, kViewNames[kCallsView]);
+  calls_ = new Fl_Hold_Browser(vx, vy, vw, vh);
+  calls_->textfont(kFont);
+  calls_->textsize(kSize - 1);
+  calls_->clear_visible_focus();
+  calls_->callback(OnCall, this);
+  col->end();
+  view_[kCallsView] = col;
+
+  // The internal RAM with a key to its backgrounds.
+  col = ViewColumn(vx, vy, vw, vh, kViewNames[kIramView]);
+  iram_ = new MemTable(vx, vy, vw, vh, MemTable::kIram);
+  iram_->on_write = [this](unsigned addr, const std::string& text) {
+    if (on_write) on_write(MemSpace::Idata, addr, text);
+  };
+  Fl_Flex* key = FieldRow(vx, vy, vw);
+  struct KeyItem {
+    const char* label;
+    Fl_Color color;
+  } items[] = {{"aktive Bank", MemTable::kActiveBankColor}, {"Bank", MemTable::kBankColor},
+               {"Bitbereich", MemTable::kBitColor}, {"Stapel", MemTable::kStackColor}};
+  for (const KeyItem& it : items) {
+    Fl_Box* b = new Fl_Box(0, 0, 0, kFieldH, it.label);
+    b->box(FL_BORDER_BOX);
+    b->color(it.color);
+    b->labelsize(kSize - 1);
+  }
+  key->end();
+  col->fixed(key, kRow + 2);
+  col->end();
+  view_[kIramView] = col;
+
+  col = ViewColumn(vx, vy, vw, vh, kViewNames[kSfrView]);
+  sfrs_ = new SfrTable(vx, vy, vw, vh);
+  sfrs_->on_write = [this](unsigned addr, const std::string& text) {
+    if (on_write) on_write(MemSpace::Sfr, addr, text);
+  };
+  col->end();
+  view_[kSfrView] = col;
+
+  // The external RAM with a field to go to an address.
+  col = ViewColumn(vx, vy, vw, vh, kViewNames[kXramView]);
+  top = FieldRow(vx, vy, vw);
+  Fl_Box* at = new Fl_Box(0, 0, 0, kFieldH, "Adresse:");
+  at->labelsize(kSize);
+  at->align(FL_ALIGN_RIGHT | FL_ALIGN_INSIDE);
+  top->fixed(at, 60);
+  xram_address_ = new Fl_Input(0, 0, 0, kFieldH);
+  xram_address_->textfont(kFont);
+  xram_address_->textsize(kSize - 1);
+  xram_address_->tooltip("Adresse im externen RAM (1000, 0x1000, 1000h); Enter zeigt sie");
+  xram_address_->when(FL_WHEN_ENTER_KEY_ALWAYS);
+  xram_address_->callback(OnXramAddress, this);
+  top->fixed(xram_address_, 90);
+  new Fl_Box(0, 0, 0, kFieldH);
+  top->end();
+  col->fixed(top, kFieldH);
+  xram_ = new MemTable(vx, vy, vw, vh, MemTable::kXram);
+  xram_->on_write = [this](unsigned addr, const std::string& text) {
+    if (on_write) on_write(MemSpace::Xdata, addr, text);
+  };
+  xram_->on_window = [this](unsigned first, unsigned last) {
+    if (on_xram_window) on_xram_window(first, last);
+  };
+  col->end();
+  view_[kXramView] = col;
+
+  col = ViewColumn(vx, vy, vw, vh, kViewNames[kCodeView]);
+  code_ = new CodeTable(vx, vy, vw, vh);
+  col->end();
+  view_[kCodeView] = col;
+
+  for (WatchTable* t : {watches_, locals_})
+    t->on_edit_done = [this] {
+      if (on_done) on_done();
+    };
+  for (DebugTable* t : std::initializer_list<DebugTable*>{iram_, sfrs_, xram_})
+    t->on_edit_done = [this] {
+      if (on_done) on_done();
+    };
+  views_->end();
+  // The views take the tabs' new size; the row of tabs keeps its height.
+  views_->resizable(view_[kWatchView]);
+  views_->value(view_[kWatchView]);
 }
 
 void DebugPane::Put(Fl_Box* box, const std::string& text, bool changed) {
@@ -156,6 +372,87 @@ void DebugPane::Show(const CpuState& s) {
   has_last_ = true;
 }
 
+void DebugPane::SetClock(double cycle_clock_hz) {
+  cycle_clock_hz_ = cycle_clock_hz;
+  ShowTimes();
+}
+
+void DebugPane::ShowTimes() {
+  if (!model_->valid) {
+    for (Fl_Box* t : time_) Put(t, "-", false);
+    return;
+  }
+  auto seconds = [this](unsigned long long clocks) { return SecondsOfClocks(clocks, cycle_clock_hz_); };
+  Put(time_[kSinceReset], FormatDuration(seconds(model_->cpu.clocks)), false);
+  Put(time_[kSinceStop], FormatDuration(seconds(model_->clocks_since_stop)), false);
+  Put(time_[kStopwatch], FormatDuration(seconds(model_->stopwatch)), false);
+}
+
+void DebugPane::ShowViews(const DebugModel& m) {
+  *model_ = m;
+  for (bool& s : stale_) s = true;
+  ShowTimes();
+  FillShown();
+}
+
+DebugPane::View DebugPane::ShownView() const {
+  for (int v = 0; v < kViewCount; ++v)
+    if (views_->value() == view_[v]) return static_cast<View>(v);
+  return kWatchView;
+}
+
+void DebugPane::ShowView(View v) {
+  views_->value(view_[v]);
+  FillShown();
+}
+
+// The view on top gets the stop's values; the others wait until they are chosen.
+void DebugPane::FillShown() {
+  const View v = ShownView();
+  if (!stale_[v]) return;
+  stale_[v] = false;
+  const DebugModel& m = *model_;
+  switch (v) {
+    case kWatchView: watches_->Show(m.watches); break;
+    case kLocalsView: {
+      std::string head = m.function.empty() ? std::string() : "Lokale von " + m.function;
+      if (!m.locals_note.empty()) head += (head.empty() ? "" : ": ") + m.locals_note;
+      locals_head_->copy_label(LiteralLabelText(head).c_str());
+      locals_->Show(m.locals);
+      break;
+    }
+    case kCallsView: {
+      calls_->clear();
+      for (const CallRow& c : m.calls) {
+        char pc[16];
+        snprintf(pc, sizeof pc, "%04X", c.pc);
+        std::string file = c.file.substr(c.file.rfind('/') == std::string::npos ? 0 : c.file.rfind('/') + 1);
+        std::string text = (c.function.empty() ? std::string("?") : c.function) + "  " +
+                           (file.empty() ? std::string("(keine Quelle)") : file + ":" + std::to_string(c.line)) +
+                           "  " + pc;
+        // "@." keeps the browser from reading format characters at its start.
+        calls_->add(("@." + CutForDisplay(text)).c_str());
+      }
+      break;
+    }
+    case kIramView:
+      iram_->SetSize(m.iram_size);
+      iram_->SetAreas(m.stack_start, m.cpu.sp, m.cpu.Bank());
+      iram_->Show(m.iram);
+      break;
+    case kSfrView:
+      sfrs_->SetRegisters(m.sfrs);
+      sfrs_->Show(m.sfr);
+      break;
+    case kXramView:
+      if (xram_->Size() != m.xram_size) xram_->SetSize(m.xram_size);
+      xram_->Show(m.xram);
+      break;
+    case kCodeView: code_->Show(m.code); break;
+    default: break;
+  }
+}
+
 void DebugPane::Clear() {
   for (int f = 0; f < kFieldCount; ++f) {
     Put(hex_[f], "-", false);
@@ -163,6 +460,10 @@ void DebugPane::Clear() {
   }
   for (int i = 0; i < 8; ++i) Put(flag_[i], std::string(kPswFlags[i].name) + "=-", false);
   Put(bank_, "Registerbank -", false);
+  *model_ = DebugModel();
+  for (bool& s : stale_) s = true;
+  ShowTimes();
+  FillShown();
   SetMessage("");
   has_last_ = false;
   SetMode(kIdle);
@@ -185,18 +486,58 @@ void DebugPane::SetMode(Mode m) {
 }
 
 void DebugPane::SetMessage(const std::string& text, bool fault) {
-  message_->copy_label(text.c_str());
+  message_->copy_label(LiteralLabelText(text).c_str());
   message_->labelcolor(fault ? kFaultColor : FL_FOREGROUND_COLOR);
   redraw();
 }
 
 void DebugPane::OnButton(Fl_Widget* w, void* data) {
   DebugPane* p = static_cast<DebugPane*>(data);
-  std::function<void()>* cbs[kButtonCount] = {&p->on_step, &p->on_continue, &p->on_halt,
-                                              &p->on_reset, &p->on_quit};
+  std::function<void()>* cbs[kButtonCount] = {&p->on_step,      &p->on_continue,      &p->on_halt,
+                                              &p->on_reset,     &p->on_quit,          &p->on_step_over,
+                                              &p->on_step_out,  &p->on_run_to_cursor};
   for (int b = 0; b < kButtonCount; ++b)
     if (w == p->buttons_[b] && *cbs[b]) {
       std::function<void()> cb = *cbs[b];  // the callback may replace itself
       cb();
     }
+}
+
+void DebugPane::OnTab(Fl_Widget*, void* data) {
+  DebugPane* p = static_cast<DebugPane*>(data);
+  p->FillShown();
+  if (p->on_done) p->on_done();
+}
+
+void DebugPane::OnWatchInput(Fl_Widget*, void* data) {
+  DebugPane* p = static_cast<DebugPane*>(data);
+  const std::string text = p->watch_input_->value();
+  p->watch_input_->value("");
+  if (!text.empty() && p->on_add_watch) p->on_add_watch(text);
+  if (p->on_done) p->on_done();
+}
+
+void DebugPane::OnRemoveWatch(Fl_Widget*, void* data) {
+  DebugPane* p = static_cast<DebugPane*>(data);
+  const int watch = p->watches_->WatchOf(p->watches_->SelectedRow());
+  if (watch >= 0 && p->on_remove_watch) p->on_remove_watch(static_cast<size_t>(watch));
+}
+
+void DebugPane::OnCall(Fl_Widget*, void* data) {
+  DebugPane* p = static_cast<DebugPane*>(data);
+  const int line = p->calls_->value();
+  if (line > 0 && p->on_call) p->on_call(static_cast<size_t>(line - 1));
+}
+
+void DebugPane::OnXramAddress(Fl_Widget*, void* data) {
+  DebugPane* p = static_cast<DebugPane*>(data);
+  std::string text = p->xram_address_->value();
+  unsigned addr = 0;
+  if (ParseHexDigits(text, 0xFFFFu, &addr) || ParseUserNumber(text, 0xFFFFu, &addr)) {
+    p->xram_->GoTo(addr);
+    p->xram_->Select(MemTable::RowOf(addr), MemTable::ColOf(addr));
+  } else {
+    p->SetMessage("'" + text + "' ist keine Adresse im externen RAM (0000 bis FFFF).", true);
+  }
+  if (p->on_done) p->on_done();
 }

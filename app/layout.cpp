@@ -71,7 +71,7 @@ PaneSizes WorkArea::Defaults() {
   s.message = true;
   s.debug = false;
   s.message_h = kMessageH;
-  s.debug_w = DebugPane::kWidth;
+  s.debug_w = DebugPane::Width();
   return s;
 }
 
@@ -80,7 +80,7 @@ PaneMinimum WorkArea::Minimum() const {
   m.tabs_w = kTabsMinW;
   m.tabs_h = DocTabs::TabRowHeight() + kTabsMinLines * kLineHeight;
   m.message_h = MsgPane::kMinHeight;
-  m.debug_w = DebugPane::kMinWidth;
+  m.debug_w = DebugPane::MinWidth();
   return m;
 }
 

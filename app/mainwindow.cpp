@@ -19,12 +19,14 @@
 #include "app/layout.h"
 #include "app/msgpane.h"
 #include "commands/debug_commands.h"
+#include "commands/edit_commands.h"
 #include "commands/file_commands.h"
 #include "commands/search_commands.h"
 #include "commands/project_commands.h"
 #include "commands/settings_commands.h"
 #include "commands/tool_commands.h"
 #include "core/menulabel.h"
+#include "core/target_sfrs.h"
 #include "editor/MyEdi.h"
 #include "editor/dialogs.h"
 #include "workspace/workspace.h"
@@ -123,13 +125,41 @@ MainWindow::MainWindow(Fl_Menu_Item* menu)
   messages_->on_line = [this](size_t line, bool chosen) {
     if (ws_) ws_->job().SelectLine(line, chosen);
   };
-  debug_ = new DebugPane(0, 0, DebugPane::kWidth, 400);
+  debug_ = new DebugPane(0, 0, DebugPane::Width(), 400);
   debug_->hide();
   debug_->on_step = [] { cb_DebugStep(nullptr, nullptr); };
   debug_->on_continue = [] { cb_DebugContinue(nullptr, nullptr); };
   debug_->on_halt = [] { cb_DebugHalt(nullptr, nullptr); };
   debug_->on_reset = [] { cb_DebugReset(nullptr, nullptr); };
   debug_->on_quit = [] { cb_DebugQuit(nullptr, nullptr); };
+  debug_->on_step_over = [] { cb_DebugStepOver(nullptr, nullptr); };
+  debug_->on_step_out = [] { cb_DebugStepOut(nullptr, nullptr); };
+  debug_->on_run_to_cursor = [] { cb_DebugRunToCursor(nullptr, nullptr); };
+  // The views talk to the session directly, as the message pane to the tool job.
+  debug_->on_stopwatch = [this] {
+    if (ws_) ws_->debugger().ResetStopwatch();
+  };
+  debug_->on_add_watch = [this](const std::string& expr) {
+    if (ws_) ws_->debugger().AddWatch(expr);
+  };
+  debug_->on_remove_watch = [this](size_t i) {
+    if (ws_) ws_->debugger().RemoveWatch(i);
+  };
+  debug_->on_toggle_row = [this](const std::string& path) {
+    if (ws_) ws_->debugger().ToggleWatchRow(path);
+  };
+  debug_->on_write = [this](MemSpace space, unsigned addr, const std::string& text) {
+    if (ws_) ws_->debugger().WriteByte(space, addr, text);
+  };
+  debug_->on_xram_window = [this](unsigned first, unsigned last) {
+    if (ws_) ws_->debugger().SetXramWindow(first, last);
+  };
+  debug_->on_call = [this](size_t frame) {
+    if (ws_) ws_->debugger().ShowCall(frame);
+  };
+  debug_->on_done = [this] {
+    if (ws_) ws_->docs().FocusEditor();
+  };
   body->begin();
   work_area_ = new WorkArea(kToolbarW, kMenuH, W - kToolbarW, body->h(), tabs_, messages_, debug_);
   body->end();
@@ -151,6 +181,7 @@ MainWindow::MainWindow(Fl_Menu_Item* menu)
   SetTick(LINENUMBERS_ITEM_PATH, true);
   SetTick(SAVE_BEFORE_BUILD_ITEM_PATH, true);
   SetTick(WRAP_SEARCH_ITEM_PATH, false);
+  SetTick(STOP_AT_MAIN_ITEM_PATH, true);
   SetTick(AUTO_INDENT_ITEM_PATH, true);
   SetTick(COST_COLUMN_ITEM_PATH, true);
   SetTick(ASM_UPPER_ITEM_PATH, false);
@@ -209,7 +240,10 @@ void MainWindow::BuildStatusBar(int W) {
 
 void MainWindow::Attach(Workspace* ws) {
   ws_ = ws;
-  if (ws_) SettingsChanged();
+  if (ws_) {
+    SettingsChanged();
+    TargetChanged();
+  }
 }
 
 void MainWindow::SetTick(const char* path, bool on) {
@@ -360,6 +394,27 @@ void MainWindow::WorkProgress(const std::string& what, double fraction) {
   progress_->redraw();
 }
 
+// The editor's context menu: the clipboard, and what the debugger does with the place
+// clicked (greyed without a session that stands).
+bool MainWindow::EditorContextMenu(MyEdi*) {
+  const bool standing = ws_ && ws_->debugger().Active() && !ws_->debugger().Running();
+  struct Item {
+    const char* label;
+    Fl_Callback* verb;
+    bool active;
+  } const items[] = {{"Kopieren", cb_Kopieren, true},
+                     {"Einf\xC3\xBCgen", cb_Einf, true},
+                     {"Beobachten", cb_DebugWatch, standing},
+                     {"Haltepunkt", cb_DebugBreakpoint, true},
+                     {"Bis Cursor", cb_DebugRunToCursor, standing}};
+  std::vector<PopupItem> menu;
+  for (const Item& it : items) menu.push_back({it.label, it.active});
+  const int chosen = dlg_popup(menu);
+  if (chosen >= 0 && chosen < static_cast<int>(sizeof items / sizeof items[0]) && items[chosen].active)
+    items[chosen].verb(nullptr, nullptr);
+  return true;
+}
+
 // --- Settings ---
 
 void MainWindow::SelectionCost(MyEdi*, const std::string& text) {
@@ -378,9 +433,16 @@ void MainWindow::SettingsChanged() {
   SetTick(LINENUMBERS_ITEM_PATH, ws_->session().LineNumbers());
   SetTick(SAVE_BEFORE_BUILD_ITEM_PATH, ws_->session().SaveBeforeBuild());
   SetTick(WRAP_SEARCH_ITEM_PATH, ws_->session().WrapSearch());
+  SetTick(STOP_AT_MAIN_ITEM_PATH, ws_->session().StopAtMain());
   SetTick(AUTO_INDENT_ITEM_PATH, ws_->session().EditorOn(Session::kAutoIndent));
   SetTick(COST_COLUMN_ITEM_PATH, ws_->session().EditorOn(Session::kCostColumn));
   SetTick(ASM_UPPER_ITEM_PATH, ws_->session().EditorOn(Session::kAsmUpper));
+}
+
+// The debugger's time goes by the target's clock.
+void MainWindow::TargetChanged() {
+  if (!ws_) return;
+  debug_->SetClock(CycleClockHz(ws_->target().Current()));
 }
 
 void MainWindow::RecentFilesChanged(const std::vector<std::string>& files) {
@@ -456,6 +518,8 @@ void MainWindow::DebugShown(bool show) { ShowDebugPane(show); }
 void MainWindow::DebugCleared() { debug_->Clear(); }
 
 void MainWindow::DebugState(const CpuState& s) { debug_->Show(s); }
+
+void MainWindow::DebugViews(const DebugModel& m) { debug_->ShowViews(m); }
 
 void MainWindow::DebugMessage(const std::string& text, bool fault) { debug_->SetMessage(text, fault); }
 

@@ -80,11 +80,13 @@ class MainWindow : public Fl_Double_Window, public WorkspaceObserver {
   void CursorMoved(MyEdi* e, int line, int col) override;
   void StatusNote(const std::string& text) override;
   void WorkProgress(const std::string& what, double fraction) override;
+  bool EditorContextMenu(MyEdi* e) override;
   void SelectionCost(MyEdi* e, const std::string& text) override;
   void SettingsChanged() override;
   void RecentFilesChanged(const std::vector<std::string>& files) override;
   void RestoreLayout() override;
   void KeepLayout() override;
+  void TargetChanged() override;
   void ProjectChanged(const std::string& name) override;
   void ToolRunning(const std::string& what) override;
   void ToolOutputBegin(const std::string& title) override;
@@ -94,6 +96,7 @@ class MainWindow : public Fl_Double_Window, public WorkspaceObserver {
   void DebugShown(bool show) override;
   void DebugCleared() override;
   void DebugState(const CpuState& s) override;
+  void DebugViews(const DebugModel& m) override;
   void DebugMessage(const std::string& text, bool fault) override;
   void DebugModeChanged(DebugMode m) override;
 

@@ -19,6 +19,22 @@ void cb_DebugStep(Fl_Widget*, void*) {
   if (DebugSession* d = TheSession()) d->Step();
 }
 
+void cb_DebugStepOver(Fl_Widget*, void*) {
+  if (DebugSession* d = TheSession()) d->StepOver();
+}
+
+void cb_DebugStepOut(Fl_Widget*, void*) {
+  if (DebugSession* d = TheSession()) d->StepOut();
+}
+
+void cb_DebugRunToCursor(Fl_Widget*, void*) {
+  if (DebugSession* d = TheSession()) d->RunToCursor();
+}
+
+void cb_DebugWatch(Fl_Widget*, void*) {
+  if (DebugSession* d = TheSession()) d->WatchWordAtCursor();
+}
+
 void cb_DebugContinue(Fl_Widget*, void*) {
   if (DebugSession* d = TheSession()) d->Continue();
 }

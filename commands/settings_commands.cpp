@@ -2,6 +2,7 @@
 
 #include <FL/Fl_Menu_.H>
 
+#include "core/targets.h"
 #include "editor/MyEdi.h"
 #include "editor/dialogs.h"
 #include "editor/target_dialog.h"
@@ -12,6 +13,7 @@ const char* const SYNTAX_ITEM_PATH = "&Einstellungen/Syntaxhighligth";
 const char* const LINENUMBERS_ITEM_PATH = "&Einstellungen/Zeilennummern";
 const char* const SAVE_BEFORE_BUILD_ITEM_PATH = "&Einstellungen/Vor dem Übersetzen speichern";
 const char* const WRAP_SEARCH_ITEM_PATH = "&Einstellungen/Suche am Ende von vorn fortsetzen";
+const char* const STOP_AT_MAIN_ITEM_PATH = "&Einstellungen/Bei main an&halten";
 const char* const AUTO_INDENT_ITEM_PATH = "&Einstellungen/Automatisch einrücken";
 const char* const COST_COLUMN_ITEM_PATH = "&Einstellungen/Bytes und Zyklen";
 const char* const ASM_UPPER_ITEM_PATH = "&Einstellungen/Assembler in Großbuchstaben";
@@ -66,6 +68,32 @@ void cb_WrapSearch(Fl_Widget* w, void*) {
   if (!item || !ws) return;
   ws->session().SetWrapSearch(item->value() != 0);
   ws->session().KeepWrapSearch();
+}
+
+void cb_StopAtMain(Fl_Widget* w, void*) {
+  Fl_Menu_Item* item = Box(w, STOP_AT_MAIN_ITEM_PATH);
+  Workspace* ws = Workspace::Current();
+  if (!item || !ws) return;
+  ws->session().SetStopAtMain(item->value() != 0);
+  ws->session().KeepStopAtMain();
+}
+
+void cb_Taktfrequenz(Fl_Widget*, void*) {
+  Workspace* ws = Workspace::Current();
+  if (!ws) return;
+  TargetSettings t = ws->target().Current();
+  const std::string now = FormatClockHz(t.clock_hz);
+  const char* typed = dlg_input("Taktfrequenz des Zielsystems (z. B. 11,0592 MHz):", now.c_str());
+  if (!typed) return;
+  unsigned long hz = 0;
+  if (!ParseClockHz(typed, &hz)) {
+    dlg_alert("--%s-- ist keine Taktfrequenz (erlaubt: 1 Hz bis 1 GHz, etwa \"12 MHz\" oder "
+              "\"11059200\").",
+              typed);
+    return;
+  }
+  t.clock_hz = hz;
+  ws->target().Set(t);
 }
 
 void cb_Zielsystem(Fl_Widget*, void*) {

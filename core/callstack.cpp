@@ -45,6 +45,26 @@ FunctionIndex FunctionIndex::FromLabels(const AsmSymbols& symbols) {
   return idx;
 }
 
+FunctionIndex FunctionIndex::FromBoth(const CdbModel& cdb, const AsmSymbols& symbols) {
+  FunctionIndex idx = FromCdb(cdb);
+  const FunctionIndex labels = FromLabels(symbols);
+  const size_t c_functions = idx.entries_.size();
+  for (const Entry& l : labels.entries_) {
+    bool inside = false;
+    for (size_t i = 0; i < c_functions && !inside; ++i)
+      inside = idx.entries_[i].begin <= l.begin && l.begin <= idx.entries_[i].end;
+    if (inside) continue;
+    // A label's range reaches to the next label; no further than the next C function.
+    Entry e = l;
+    for (size_t i = 0; i < c_functions; ++i)
+      if (idx.entries_[i].begin > e.begin && idx.entries_[i].begin <= e.end) e.end = idx.entries_[i].begin - 1;
+    idx.entries_.push_back(e);
+  }
+  std::stable_sort(idx.entries_.begin(), idx.entries_.end(),
+                   [](const Entry& a, const Entry& b) { return a.begin < b.begin; });
+  return idx;
+}
+
 const FunctionIndex::Entry* FunctionIndex::At(unsigned addr) const {
   const Entry* found = nullptr;
   for (const Entry& e : entries_)

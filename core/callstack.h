@@ -21,6 +21,9 @@ class FunctionIndex {
   };
   static FunctionIndex FromCdb(const CdbModel& cdb);
   static FunctionIndex FromLabels(const AsmSymbols& symbols);
+  // Both: the debug file's functions, and the code labels outside all of them (the
+  // routines of assembler modules linked into a C program).
+  static FunctionIndex FromBoth(const CdbModel& cdb, const AsmSymbols& symbols);
 
   // The function holding `addr`; null where none does.
   const Entry* At(unsigned addr) const;

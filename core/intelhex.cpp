@@ -1,10 +1,52 @@
 #include "core/intelhex.h"
 
+#include <algorithm>
+
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
+}
+
+void CodeImage::Put(unsigned addr, const unsigned char* data, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    const unsigned a = addr + static_cast<unsigned>(i);
+    // The run that holds or ends right before `a`, else a new one.
+    auto it = std::upper_bound(runs_.begin(), runs_.end(), a,
+                               [](unsigned x, const Run& r) { return x < r.begin; });
+    if (it != runs_.begin() && a < std::prev(it)->end()) {
+      std::prev(it)->bytes[a - std::prev(it)->begin] = data[i];
+      continue;
+    }
+    if (it != runs_.begin() && a == std::prev(it)->end()) {
+      Run& r = *std::prev(it);
+      r.bytes.push_back(data[i]);
+      // The run now touches the next one: they become one.
+      if (it != runs_.end() && it->begin == r.end()) {
+        r.bytes.insert(r.bytes.end(), it->bytes.begin(), it->bytes.end());
+        runs_.erase(it);
+      }
+      continue;
+    }
+    if (it != runs_.end() && it->begin == a + 1) {
+      it->bytes.insert(it->bytes.begin(), data[i]);
+      it->begin = a;
+      continue;
+    }
+    Run r;
+    r.begin = a;
+    r.bytes.push_back(data[i]);
+    runs_.insert(it, std::move(r));
+  }
+}
+
+int CodeImage::At(unsigned addr) const {
+  auto it = std::upper_bound(runs_.begin(), runs_.end(), addr,
+                             [](unsigned x, const Run& r) { return x < r.begin; });
+  if (it == runs_.begin()) return -1;
+  --it;
+  return addr < it->end() ? it->bytes[addr - it->begin] : -1;
 }
 
 namespace {
@@ -62,6 +104,7 @@ HexCheck CheckIntelHex(const std::string& text) {
         any_data = true;
       }
       r.bytes += count;
+      r.code.Put((unsigned(rec[1]) << 8) | rec[2], rec.data() + 4, count);
     } else if (type > 5) {
       r.error = AtLine("unbekannter Satztyp", line_no);
       return r;

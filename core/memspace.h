@@ -37,6 +37,13 @@ struct IramUse {
 // the stack is empty while SP < stack_start.
 IramUse ClassifyIram(unsigned addr, unsigned stack_start, unsigned sp, int active_bank);
 
+// The bytes [first, last] of one space.
+struct MemRange {
+  MemSpace space = MemSpace::None;
+  unsigned first = 0, last = 0;
+  bool operator==(const MemRange& o) const { return space == o.space && first == o.first && last == o.last; }
+};
+
 // Bytes of one memory space read at one stop, from `start` on.
 struct MemSnapshot {
   MemSpace space = MemSpace::None;

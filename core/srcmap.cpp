@@ -165,6 +165,12 @@ std::vector<unsigned> SourceMap::AddressesOf(int line) const {
   return it == line_addrs_.end() ? std::vector<unsigned>{} : it->second;
 }
 
+int SourceMap::LineWithCodeFrom(int line) const {
+  for (auto it = line_addrs_.lower_bound(line); it != line_addrs_.end(); ++it)
+    if (!it->second.empty()) return it->first;
+  return 0;
+}
+
 bool SourceMap::IsLineStart(unsigned addr) const {
   return std::binary_search(starts_.begin(), starts_.end(), addr);
 }

@@ -20,6 +20,8 @@ class SourceMap {
   // Where the code of `line` begins: one address for an assembler line, every statement
   // start of a C line (a loop head has two). Empty for a line without code.
   std::vector<unsigned> AddressesOf(int line) const;
+  // The first line from `line` on where code begins; 0 when none does.
+  int LineWithCodeFrom(int line) const;
   // All addresses where a line's code begins, sorted.
   const std::vector<unsigned>& LineStarts() const { return starts_; }
   bool IsLineStart(unsigned addr) const;

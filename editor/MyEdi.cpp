@@ -235,6 +235,23 @@ void parts_cb(int pos, int nInserted, int nDeleted, int, const char* deletedText
 }
 
 int MyEdi::handle(int event) {
+  // A right click anywhere on the text and the columns beside it, but not on the scroll
+  // bars, opens the owner's menu.
+  if (event == FL_PUSH && Fl::event_button() == FL_RIGHT_MOUSE && hooks_ && buffer() &&
+      Fl::event_inside(this) && !Fl::event_inside(DisplayVScrollBar(this)) &&
+      !Fl::event_inside(DisplayHScrollBar(this))) {
+    // The menu acts where the click was: the cursor goes there, unless the click is in
+    // the selection, which the menu may copy.
+    const int pos = DisplayCursorPositionAt(this, Fl::event_x(), Fl::event_y());
+    int from = 0, to = 0;
+    if (!(buffer()->selection_position(&from, &to) && pos >= from && pos < to)) {
+      buffer()->unselect();
+      insert_position(pos);
+    }
+    if (Fl::focus() != this) take_focus();
+    UpdateStatus();
+    if (hooks_->ContextMenu(this)) return 1;
+  }
   if (event == FL_KEYUP || event == FL_RELEASE) {
     UpdateStatus();
     // A bracket without partner stays selected in black; the event goes on unchanged.

@@ -35,6 +35,10 @@ class EditorHooks {
   virtual void CursorMoved(MyEdi* e, int line, int col) = 0;
   // A change of the text (the modified flag may have changed with it).
   virtual void TextChanged(MyEdi* e) = 0;
+  // The right mouse button was pressed in the text (the cursor is already at the place
+  // clicked, unless it was inside the selection). True when a menu of the owner's was
+  // shown; else the toolkit shows its own.
+  virtual bool ContextMenu(MyEdi* e) { return false; }
   // What the selection's lines cost to run ("12 Byte, 18 Zyklen = 19,5 µs"); empty when
   // there is nothing to sum.
   virtual void SelectionCost(MyEdi* e, const std::string& text) {}

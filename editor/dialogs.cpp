@@ -2,6 +2,7 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Input.H>
+#include <FL/Fl_Menu_Item.H>
 #include <FL/Fl_Native_File_Chooser.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_ask.H>
@@ -61,6 +62,16 @@ struct FltkDialogs : DialogBackend {
     int r = chooser.show();
     if (r == 0) path = chooser.filename() ? chooser.filename() : "";
     return r;
+  }
+  int popup(const std::vector<PopupItem>& items) override {
+    std::vector<Fl_Menu_Item> menu(items.size() + 1, Fl_Menu_Item{});
+    for (size_t i = 0; i < items.size(); ++i) {
+      menu[i].label(items[i].label.c_str());
+      menu[i].labelsize(14);
+      if (!items[i].active) menu[i].deactivate();
+    }
+    const Fl_Menu_Item* chosen = menu[0].popup(Fl::event_x(), Fl::event_y());
+    return chosen ? static_cast<int>(chosen - menu.data()) : -1;
   }
   void help(const char* title, const char* text) override { RunHelpWindow(title, text); }
 
@@ -154,6 +165,12 @@ int dlg_choose_file(const char* title, int type, std::string& path) {
     size_t slash = path.rfind('/');
     if (slash != std::string::npos) ChooserFolder() = slash ? path.substr(0, slash) : "/";
   }
+  return r;
+}
+
+int dlg_popup(const std::vector<PopupItem>& items) {
+  const int r = backend->popup(items);
+  dlg_closed();
   return r;
 }
 

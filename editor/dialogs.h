@@ -7,6 +7,12 @@
 
 #include "editor/offer_dialog.h"
 
+// An item of a pop-up menu; an inactive one is shown greyed.
+struct PopupItem {
+  std::string label;
+  bool active = true;
+};
+
 struct DialogBackend {
   virtual ~DialogBackend() = default;
   virtual void message(const char* text) = 0;
@@ -29,6 +35,8 @@ struct DialogBackend {
   // Returns 0 when a file was chosen and stores its path in `path`, 1 when cancelled,
   // -1 on failure.
   virtual int choose_file(const char* title, int type, std::string& path) = 0;
+  // A pop-up menu at the mouse; the index of the item chosen, -1 when none was.
+  virtual int popup(const std::vector<PopupItem>& items) { return -1; }
   // A help text under a title (F1), in a font of fixed width; returns when it is closed.
   virtual void help(const char* title, const char* text) = 0;
 };
@@ -50,6 +58,9 @@ const char* dlg_input_selected(const char* label, const char* deflt);
 const char* dlg_input_offers(const char* label, const char* deflt, const char* offers_label,
                              const std::vector<DlgOffer>& offers);
 int dlg_choose_file(const char* title, int type, std::string& path);
+// A pop-up menu at the mouse (the editor's context menu): the index of the item chosen,
+// -1 when it was closed without one.
+int dlg_popup(const std::vector<PopupItem>& items);
 // Shows a help text (editor/help_window.h) until the user closes it.
 void dlg_help(const std::string& title, const std::string& text);
 

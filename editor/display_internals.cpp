@@ -89,3 +89,7 @@ void DisplayJumpTo(Fl_Text_Display* d, int top, int first) {
 int DisplayCharAt(const Fl_Text_Display* d, int x, int y) {
   return (d->*Reach::kXYToPosition)(x, y, Fl_Text_Display::CHARACTER_POS);
 }
+
+int DisplayCursorPositionAt(const Fl_Text_Display* d, int x, int y) {
+  return (d->*Reach::kXYToPosition)(x, y, Fl_Text_Display::CURSOR_POS);
+}

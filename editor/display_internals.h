@@ -44,3 +44,5 @@ void DisplayJumpTo(Fl_Text_Display* d, int top, int first);
 // The buffer position of the character under the window point (x, y) (past a line's
 // end: that line's end).
 int DisplayCharAt(const Fl_Text_Display* d, int x, int y);
+// The buffer position where a click at window coordinates (x, y) puts the cursor.
+int DisplayCursorPositionAt(const Fl_Text_Display* d, int x, int y);

@@ -115,32 +115,50 @@ bool SimSession::Start(const std::string& image) {
 
 bool SimSession::Step() {
   if (!Ready()) return false;
+  if (map_.by_statement() && !map_.LineStarts().empty()) {
+    RunGoal g;
+    const std::vector<unsigned> own = map_.AddressesOf(map_.LineAt(cpu_.pc));
+    for (unsigned a : map_.LineStarts())
+      if (std::find(own.begin(), own.end(), a) == own.end()) g.stops.push_back(a);
+    return Run(g);
+  }
+  RunGoal single;
+  single.single = true;
+  return Run(single);
+}
+
+bool SimSession::Run(const RunGoal& goal) {
+  if (!Ready()) return false;
   busy_ = true;
   halt_ = false;
-  if (map_.by_statement() && !map_.LineStarts().empty()) {
-    run_ = Run::Line;
-    step_from_ = map_.AddressesOf(map_.LineAt(cpu_.pc));
-    SendBatch();
-  } else {
-    auto done = [this](bool ok) {
-      busy_ = false;
-      if (ok) Deliver(Why::Step);
-    };
-    Send("step 1", [this, done](const std::string& reply) {
-      StopReport stop = ParseStop(reply);
-      if (!stop.found) Unexpected("step 1", reply);
-      if (stop.code == kStopInterrupted) Resync([this, done] { QueueSnapshot(done); });
-    });
-    QueueSnapshot(done);
+  if (goal.single) {
+    SingleStep();
+    return true;
   }
+  goal_ = goal;
+  run_ = Mode::Goal;
+  SendBatch();
   return true;
+}
+
+void SimSession::SingleStep() {
+  auto done = [this](bool ok) {
+    busy_ = false;
+    if (ok) Deliver(Why::Step);
+  };
+  Send("step 1", [this, done](const std::string& reply) {
+    StopReport stop = ParseStop(reply);
+    if (!stop.found) Unexpected("step 1", reply);
+    if (stop.code == kStopInterrupted) Resync([this, done] { QueueSnapshot(done); });
+  });
+  QueueSnapshot(done);
 }
 
 bool SimSession::Continue() {
   if (!Ready()) return false;
   busy_ = true;
   halt_ = false;
-  run_ = Run::Continue;
+  run_ = Mode::Continue;
   SetRunning(true);
   SendBatch();
   return true;
@@ -148,14 +166,12 @@ bool SimSession::Continue() {
 
 void SimSession::SendBatch() {
   waiting_ = false;
-  // A C line step stops at the start of another line: each such start that is no
-  // breakpoint of the user's is one for the duration of the batch. The line it started
-  // on is left out, so that a loop on one line runs to its end.
+  // A run toward a goal stops at the goal's addresses: each that is no breakpoint of the
+  // user's is one for the duration of the batch.
   std::vector<unsigned> temporary;
-  if (run_ == Run::Line)
-    for (unsigned a : map_.LineStarts())
-      if (!breakpoints_.count(a) && std::find(step_from_.begin(), step_from_.end(), a) == step_from_.end())
-        temporary.push_back(a);
+  if (run_ == Mode::Goal)
+    for (unsigned a : goal_.stops)
+      if (!breakpoints_.count(a)) temporary.push_back(a);
   for (unsigned a : temporary) SendBreak(a);
   auto stop = std::make_shared<StopReport>();
   const std::string command = "step " + std::to_string(chunk_);
@@ -183,10 +199,15 @@ void SimSession::OnBatch(const StopReport& stop, bool ok) {
     chunk_ = static_cast<long>(chunk_ * f);
     chunk_ = chunk_ < kMinChunk ? kMinChunk : chunk_ > kMaxChunk ? kMaxChunk : chunk_;
   }
-  if (stop.code == kStopBreakpoint)
-    return EndRun(breakpoints_.count(stop.pc) ? Why::Breakpoint : Why::Step, true);
+  if (stop.code == kStopBreakpoint) {
+    if (breakpoints_.count(stop.pc)) return EndRun(Why::Breakpoint, true);
+    // A goal's address reached inside a call made from where the run began (or, for a
+    // Rücksprung, before the function returned) does not end the run.
+    if (run_ != Mode::Goal || goal_.DeepEnough(cpu_.sp)) return EndRun(Why::Step, true);
+  }
   if (halt_) return EndRun(Why::Halted, true);
-  if (stop.code != kStopStepped) return EndRun(Why::Stopped, true, stop.reason);
+  if (stop.code != kStopStepped && stop.code != kStopBreakpoint)
+    return EndRun(Why::Stopped, true, stop.reason);
   // No line start, breakpoint or halt yet: the run goes on with the next batch.
   SetRunning(true);
   waiting_ = true;
@@ -199,7 +220,7 @@ void SimSession::EndRun(Why why, bool ok, const std::string& reason) {
   Fl::remove_timeout(OnResume, this);
   waiting_ = false;
   halt_ = false;
-  run_ = Run::Idle;
+  run_ = Mode::Idle;
   busy_ = false;
   std::shared_ptr<bool> alive = token_;
   SetRunning(false);
@@ -291,6 +312,7 @@ void SimSession::SendClear(const std::vector<unsigned>& addrs) {
 
 void SimSession::QueueSnapshot(std::function<void(bool ok)> then) {
   auto next = std::make_shared<CpuState>(cpu_);
+  auto memory = std::make_shared<std::vector<MemSnapshot>>();
   auto ok = std::make_shared<bool>(true);
   auto check = [this, ok](bool parsed, const char* command, const std::string& reply) {
     if (!parsed && *ok) {
@@ -304,11 +326,84 @@ void SimSession::QueueSnapshot(std::function<void(bool ok)> then) {
   Send("get sfr 0x80 0x90 0xa0 0xb0", [next, check](const std::string& reply) {
     check(ParsePorts(reply, next.get()), "get sfr", reply);
   });
-  Send("state", [this, next, ok, check, then](const std::string& reply) {
+  // The views' memory in the same batch: s51 answers it without a pause of its own.
+  for (const MemRange& r : stop_reads_) {
+    const std::string command = DumpCommand(r.space, r.first, r.last);
+    if (command.empty()) continue;
+    Send(command, [memory, r](const std::string& reply) {
+      memory->push_back({r.space, r.first, ParseDump(reply, r.first, r.last)});
+    });
+  }
+  Send("state", [this, next, memory, ok, check, then](const std::string& reply) {
     check(ParseStatus(reply, next.get()), "state", reply);
-    if (*ok) cpu_ = *next;
+    if (*ok) {
+      cpu_ = *next;
+      memory_ = std::move(*memory);
+    }
     then(*ok);
   });
+}
+
+bool SimSession::Read(const std::vector<MemRange>& ranges,
+                      std::function<void(const std::vector<MemSnapshot>&)> done) {
+  if (!Ready()) return false;
+  auto memory = std::make_shared<std::vector<MemSnapshot>>();
+  for (const MemRange& r : ranges) {
+    const std::string command = DumpCommand(r.space, r.first, r.last);
+    if (command.empty()) continue;
+    Send(command, [memory, r](const std::string& reply) {
+      memory->push_back({r.space, r.first, ParseDump(reply, r.first, r.last)});
+    });
+  }
+  // A command of no cost marks the end, also when no range had a dump.
+  Send("pc", [memory, done](const std::string&) {
+    if (done) done(*memory);
+  });
+  return true;
+}
+
+bool SimSession::Disassemble(const std::vector<std::pair<unsigned, unsigned>>& pieces,
+                             std::function<void(const std::vector<DisasmRow>&)> done) {
+  if (!Ready()) return false;
+  auto rows = std::make_shared<std::vector<DisasmRow>>();
+  for (const auto& p : pieces)
+    Send(DisassembleCommand(p.first, p.second), [rows](const std::string& reply) {
+      for (DisasmRow& r : ParseDisassembly(reply)) rows->push_back(std::move(r));
+    });
+  Send("pc", [rows, done](const std::string&) {
+    if (done) done(*rows);
+  });
+  return true;
+}
+
+bool SimSession::Write(MemSpace space, unsigned addr, const std::vector<unsigned char>& bytes) {
+  const char* name = nullptr;
+  unsigned limit = 0xFF;
+  switch (space) {
+    case MemSpace::Data:
+    case MemSpace::Idata: name = "iram"; break;
+    case MemSpace::Sfr: name = "sfr"; break;
+    case MemSpace::Xdata: name = "xram"; limit = 0xFFFF; break;
+    case MemSpace::Code: name = "rom"; limit = 0xFFFF; break;
+    default: break;
+  }
+  if (!name || bytes.empty() || addr > limit || addr + bytes.size() - 1 > limit ||
+      (space == MemSpace::Sfr && addr < 0x80))
+    return false;
+  if (!Ready()) return false;
+  busy_ = true;
+  std::string command = std::string("set memory ") + name + " " + Hex(addr);
+  char b[8];
+  for (unsigned char v : bytes) {
+    snprintf(b, sizeof b, " 0x%02x", v);
+    command += b;
+  }
+  Send(command, [](const std::string&) {});
+  QueueSnapshot([this](bool ok) {
+    busy_ = false;
+    if (ok) Deliver(Why::Written);
+  });
+  return true;
 }
 
 void SimSession::Deliver(Why why, const std::string& reason) {
@@ -317,6 +412,7 @@ void SimSession::Deliver(Why why, const std::string& reason) {
   stop.cpu = cpu_;
   stop.line = map_.LineAt(cpu_.pc);
   stop.reason = reason;
+  stop.memory = memory_;
   if (on_stop) on_stop(stop);
 }
 
@@ -401,7 +497,7 @@ void SimSession::Ended() {
   const bool was_running = running_;
   Fl::remove_timeout(OnResume, this);
   alive_ = busy_ = running_ = halt_ = quitting_ = waiting_ = false;
-  run_ = Run::Idle;
+  run_ = Mode::Idle;
   pending_.clear();
   std::shared_ptr<bool> alive = token_;
   if (was_running && on_running) on_running(false);

@@ -27,8 +27,13 @@
 #include <vector>
 
 #include "services/childlink.h"
+#include "core/memspace.h"
+#include "core/s51dump.h"
 #include "core/s51reply.h"
 #include "core/srcmap.h"
+#include "core/stepplan.h"
+
+struct SimStop;
 
 class SimSession {
  public:
@@ -39,13 +44,9 @@ class SimSession {
     Halted,      // Halt stopped a run
     Reset,       // Reset put the CPU back to its start
     Stopped,     // s51 stopped by itself (reason in Stop::reason)
+    Written,     // Write changed memory; the CPU stands where it stood
   };
-  struct Stop {
-    Why why = Why::Loaded;
-    CpuState cpu;
-    int line = 0;        // source line of the PC by the map; 0 where it knows none
-    std::string reason;  // s51's own words for Why::Stopped
-  };
+  using Stop = SimStop;
 
   explicit SimSession(std::unique_ptr<ChildLink> link = MakePipeLink());
   ~SimSession();
@@ -67,6 +68,9 @@ class SimSession {
   // One instruction; for a C map one source line: up to the start of another line,
   // also in a called function with lines (a loop on one line runs to its end).
   bool Step();
+  // Runs until the goal (or a breakpoint, a Halt, a stop of s51's own); a stop at one of
+  // the goal's addresses is Why::Step.
+  bool Run(const RunGoal& goal);
   // Runs until a breakpoint, a Halt or a stop of s51's own.
   bool Continue();
   void Halt();
@@ -81,6 +85,20 @@ class SimSession {
   bool SetBreakpointAtLine(int line);
   void ClearBreakpointAtLine(int line);
   const std::set<unsigned>& breakpoints() const { return breakpoints_; }
+
+  // Memory read along with the registers at every stop (the debugger's views), each
+  // range one dump in the same batch as the registers.
+  void SetStopReads(std::vector<MemRange> reads) { stop_reads_ = std::move(reads); }
+  // Reads memory while the CPU stands: `done` gets one snapshot per range. False while a
+  // command is under way.
+  bool Read(const std::vector<MemRange>& ranges,
+            std::function<void(const std::vector<MemSnapshot>&)> done);
+  // s51's disassembly ("dc") of each piece [first, last]; `done` gets the rows of all.
+  bool Disassemble(const std::vector<std::pair<unsigned, unsigned>>& pieces,
+                   std::function<void(const std::vector<DisasmRow>&)> done);
+  // Writes bytes of internal RAM (Idata), an SFR, external RAM or code into the
+  // simulator, then reads the state anew and reports it as Why::Written.
+  bool Write(MemSpace space, unsigned addr, const std::vector<unsigned char>& bytes);
 
   bool alive() const { return alive_; }
   bool running() const { return running_; }
@@ -102,7 +120,7 @@ class SimSession {
     Handler done;
     std::string until;  // if set, answers without a line of this text are dropped
   };
-  enum class Run { Idle, Continue, Line };
+  enum class Mode { Idle, Continue, Goal };
 
   bool Ready() const { return alive_ && !busy_ && !quitting_; }
   void Send(const std::string& command, Handler done, const std::string& until = std::string());
@@ -123,6 +141,7 @@ class SimSession {
   // Reads registers, ports and clocks into cpu_, then calls `then` (false: an answer
   // could not be read; the fault is reported).
   void QueueSnapshot(std::function<void(bool ok)> then);
+  void SingleStep();
   void Deliver(Why why, const std::string& reason = std::string());
   void SendBatch();
   void OnBatch(const StopReport& stop, bool ok);
@@ -136,17 +155,28 @@ class SimSession {
   SourceMap map_;
   std::set<unsigned> breakpoints_;
   CpuState cpu_;
+  std::vector<MemSnapshot> memory_;  // the stop reads at the last snapshot
 
   ReplySplitter replies_;
   std::deque<Pending> pending_;
   std::string errors_;  // the end of s51's standard error, for the fault texts
   bool alive_ = false, busy_ = false, running_ = false, halt_ = false, quitting_ = false;
-  Run run_ = Run::Idle;
+  Mode run_ = Mode::Idle;
   bool waiting_ = false;  // a run between two batches, the next one not yet sent
-  std::vector<unsigned> step_from_;  // starts of the line a C line step began on
+  RunGoal goal_;          // where a Mode::Goal run ends
+  std::vector<MemRange> stop_reads_;
   long chunk_ = 20000;    // instructions per batch of a run, adjusted to about 30 ms
   int resyncs_ = 0;
   static constexpr int kMaxUnasked = 64;
   int unasked_ = 0;  // answers in a row that no command waited for
   std::shared_ptr<bool> token_ = std::make_shared<bool>(true);
+};
+
+// What a stop reports.
+struct SimStop {
+  SimSession::Why why = SimSession::Why::Loaded;
+  CpuState cpu;
+  int line = 0;        // source line of the PC by the map; 0 where it knows none
+  std::string reason;  // s51's own words for Why::Stopped
+  std::vector<MemSnapshot> memory;  // the stop reads, in their order
 };

@@ -160,15 +160,15 @@ TEST_F(Debugger, BreakpointSetWithF9StopsThere) {
   ASSERT_TRUE(Until([&] { return Ws().debugger().PcLine(e) == 19; })) << PaneMessage();
   EXPECT_NE(PaneMessage().find("Haltepunkt"), std::string::npos) << PaneMessage();
 
-  // A line without code is refused in words and gets no mark.
+  // A line without code gives its breakpoint to the next line with code, in words.
   CursorToLine(e, 1);  // a comment
   Key(FL_F + 9);
-  EXPECT_EQ(Ws().debugger().BreakLines(e), std::vector<int>{19});
-  EXPECT_EQ(Win()->debug_pane()->Message()->labelcolor(), DebugPane::kFaultColor) << PaneMessage();
+  EXPECT_EQ(Ws().debugger().BreakLines(e), (std::vector<int>{4, 19}));
+  EXPECT_EQ(PaneMessage(), "Zeile 1 hat keinen Code: der Haltepunkt steht auf Zeile 4.");
   // F9 on a marked line takes the mark off.
   CursorToLine(e, 19);
   Key(FL_F + 9);
-  EXPECT_TRUE(Ws().debugger().BreakLines(e).empty());
+  EXPECT_EQ(Ws().debugger().BreakLines(e), std::vector<int>{4});
 }
 
 TEST_F(Debugger, BreakpointMarksFollowTheText) {
@@ -224,6 +224,8 @@ TEST_F(Debugger, CSourceReachesMainThroughItsDebugRecords) {
   ASSERT_TRUE(FileExists(tmp / "dbg_map.cdb")) << ReadFile(tmp / "dbg_map.err");
   CursorToLine(e, 12);  // void main(void)
   Key(FL_F + 9);
+  // From the reset address, not stopped at main first.
+  Ws().session().SetStopAtMain(false);
   FakeDialogs dialogs;
   Key(FL_F + 5);
   ASSERT_TRUE(Ws().debugger().Active());

@@ -26,8 +26,8 @@ class Pane : public ::testing::Test {
   void SetUp() override {
     ASSERT_NE(getenv("DISPLAY"), nullptr) << "the GUI tests need a display";
     ASSERT_TRUE(WaitForDisplay(10));
-    win = new Fl_Double_Window(320, 560, "Debug");
-    pane = new DebugPane(0, 0, 320, 560);
+    win = new Fl_Double_Window(DebugPane::Width(), 560, "Debug");
+    pane = new DebugPane(0, 0, DebugPane::Width(), 560);
     win->end();
     win->show();
     Pump(0.2);
@@ -166,20 +166,25 @@ TEST_F(Pane, ChangedValuesStandOut) {
 
 TEST_F(Pane, ButtonsAndMessages) {
   const char* labels[DebugPane::kButtonCount] = {"Schritt", "Weiter", "Anhalten",
-                                                 "Zur\xC3\xBC" "cksetzen", "Beenden"};
+                                                 "Zur\xC3\xBC" "cksetzen", "Beenden",
+                                                 "Prozedurschritt", "R\xC3\xBC" "cksprung",
+                                                 "Bis Cursor"};
   std::vector<int> called;
   pane->on_step = [&] { called.push_back(DebugPane::kStep); };
   pane->on_continue = [&] { called.push_back(DebugPane::kContinue); };
   pane->on_halt = [&] { called.push_back(DebugPane::kHalt); };
   pane->on_reset = [&] { called.push_back(DebugPane::kReset); };
   pane->on_quit = [&] { called.push_back(DebugPane::kQuit); };
+  pane->on_step_over = [&] { called.push_back(DebugPane::kStepOver); };
+  pane->on_step_out = [&] { called.push_back(DebugPane::kStepOut); };
+  pane->on_run_to_cursor = [&] { called.push_back(DebugPane::kRunToCursor); };
   for (int b = 0; b < DebugPane::kButtonCount; ++b) {
     Fl_Button* btn = pane->button(static_cast<DebugPane::Button>(b));
     EXPECT_STREQ(btn->label(), labels[b]);
     EXPECT_TRUE(btn->visible_r());
     btn->do_callback();
   }
-  EXPECT_EQ(called, (std::vector<int>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(called, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
 
   // Which buttons can be pressed: none without a session; all but "Anhalten" while it
   // stands; only "Anhalten" and "Beenden" while it runs.
@@ -187,9 +192,9 @@ TEST_F(Pane, ButtonsAndMessages) {
     DebugPane::Mode mode;
     bool active[DebugPane::kButtonCount];
   } modes[] = {
-      {DebugPane::kIdle, {false, false, false, false, false}},
-      {DebugPane::kStopped, {true, true, false, true, true}},
-      {DebugPane::kRunning, {false, false, true, false, true}},
+      {DebugPane::kIdle, {false, false, false, false, false, false, false, false}},
+      {DebugPane::kStopped, {true, true, false, true, true, true, true, true}},
+      {DebugPane::kRunning, {false, false, true, false, true, false, false, false}},
   };
   for (const Case& c : modes) {
     pane->SetMode(c.mode);

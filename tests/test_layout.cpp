@@ -248,7 +248,7 @@ TEST_F(Layout, BordersDraggedKeepTheirPlaceAndTheEditorTakesNewHeight) {
   EXPECT_EQ(Win()->messages()->h(), pane_h + 80);
 }
 
-TEST_F(Layout, DebugPaneScrollsItsValuesAndShowsWholeFlags) {
+TEST_F(Layout, DebugPaneShowsItsValuesWholeAboveTheViews) {
   Size(kWindowMinW, kWindowMinH);
   ASSERT_NE(OpenTab(tmp / "f.asm", Lines(10)), nullptr);
   Win()->ShowDebugPane(true);
@@ -258,9 +258,21 @@ TEST_F(Layout, DebugPaneScrollsItsValuesAndShowsWholeFlags) {
   p->Show(s);
   Pump(0.05);
   EXPECT_EQ(Problems("debug pane"), "");
-  // In a low window the values do not fit: the sheet scrolls.
+  // Even in the smallest window the values show whole, without a scroll bar, and the
+  // views below them keep room for a dozen rows.
   Fl_Scroll* values = p->Values();
-  EXPECT_TRUE(values->scrollbar.visible()) << "the values of a 600-pixel window need a scroll bar";
+  EXPECT_FALSE(values->scrollbar.visible()) << "the values of a 600-pixel window fit";
+  EXPECT_FALSE(values->hscrollbar.visible()) << "the values of a 600-pixel window fit";
+  EXPECT_GE(p->Views()->h(), 12 * 16 + 40);
+  EXPECT_EQ(p->Views()->y() + p->Views()->h() + 6, p->y() + p->h());
+  // The views' row of tabs holds a whole label at every size of the pane.
+  for (int h : {static_cast<int>(kWindowMinH), kWindowMinH + 500}) {
+    Size(kWindowMinW, h);
+    const int row = p->ViewGroup(DebugPane::kWatchView)->y() - p->Views()->y();
+    EXPECT_GE(row, fl_height(FL_HELVETICA, p->Views()->labelsize()) + 4) << h;
+    EXPECT_LE(row, 30) << h;
+  }
+  Size(kWindowMinW, kWindowMinH);
   // Every flag's text fits its box.
   for (int i = 0; i < 8; ++i) {
     const Fl_Box* f = p->Flag(i);

@@ -224,6 +224,8 @@ void Documents::EditorSwitchesChanged() {
 
 void Documents::CursorMoved(MyEdi* e, int line, int col) { view_.CursorMoved(e, line, col); }
 
+bool Documents::ContextMenu(MyEdi* e) { return view_.EditorContextMenu(e); }
+
 void Documents::SelectionCost(MyEdi* e, const std::string& text) {
   if (e == active_) view_.SelectionCost(e, text);
 }

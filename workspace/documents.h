@@ -72,6 +72,7 @@ class Documents : public EditorHooks {
   // the editors go by the target in force and the session's switches.
   void CursorMoved(MyEdi* e, int line, int col) override;
   void TextChanged(MyEdi* e) override;
+  bool ContextMenu(MyEdi* e) override;
   void SelectionCost(MyEdi* e, const std::string& text) override;
   const EditorSense& Sense() const override;
 

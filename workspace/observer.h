@@ -10,6 +10,7 @@
 #include "core/s51reply.h"
 
 class MyEdi;
+struct DebugModel;
 
 class WorkspaceObserver {
  public:
@@ -34,6 +35,8 @@ class WorkspaceObserver {
   // Long work (`what` names it) got as far as `fraction` (0 to 1); an empty `what`: it is
   // over and its progress goes.
   virtual void WorkProgress(const std::string& what, double fraction) {}
+  // The right mouse button in `e`'s text: true when the window showed its menu there.
+  virtual bool EditorContextMenu(MyEdi* e) { return false; }
   // What the selected lines of the active document `e` cost ("12 Byte, 18 Zyklen =
   // 19,5 µs"); empty when there is nothing to sum.
   virtual void SelectionCost(MyEdi* e, const std::string& text) {}
@@ -71,6 +74,9 @@ class WorkspaceObserver {
   // A new session: no values, no message.
   virtual void DebugCleared() {}
   virtual void DebugState(const CpuState& s) {}
+  // What the views show at a stop (memory, watches, locals, the call chain, the code):
+  // once a stop, and again when a watch, a row or the external RAM's window changed.
+  virtual void DebugViews(const DebugModel& m) {}
   virtual void DebugMessage(const std::string& text, bool fault) {}
   virtual void DebugModeChanged(DebugMode m) {}
 };

@@ -35,6 +35,15 @@ void Session::KeepWrapSearch() {
   if (keep_) NoteWrite(store_.SaveSwitch("search", "wrap", wrap_search_));
 }
 
+void Session::SetStopAtMain(bool on) {
+  stop_at_main_ = on;
+  view_.SettingsChanged();
+}
+
+void Session::KeepStopAtMain() {
+  if (keep_) NoteWrite(store_.SaveSwitch("debug", "stopatmain", stop_at_main_));
+}
+
 namespace {
 
 // Where the editor's switches are kept, by EditorSwitch.
@@ -62,6 +71,7 @@ void Session::Load() {
   line_numbers_ = store_.LoadLineNumbers();
   save_before_build_ = store_.LoadSaveBeforeBuild();
   wrap_search_ = store_.LoadSwitch("search", "wrap", false);
+  stop_at_main_ = store_.LoadSwitch("debug", "stopatmain", true);
   for (size_t i = 0; i < kEditorSwitches; ++i)
     editor_[i] = store_.LoadSwitch(kEditorGroup, kEditorKeys[i], editor_[i]);
   view_.SettingsChanged();
@@ -74,6 +84,7 @@ void Session::Save() {
   bool ok = store_.SaveLineNumbers(line_numbers_);
   ok = store_.SaveSaveBeforeBuild(save_before_build_) && ok;
   ok = store_.SaveSwitch("search", "wrap", wrap_search_) && ok;
+  ok = store_.SaveSwitch("debug", "stopatmain", stop_at_main_) && ok;
   for (size_t i = 0; i < kEditorSwitches; ++i)
     ok = store_.SaveSwitch(kEditorGroup, kEditorKeys[i], editor_[i]) && ok;
   if (!dlg_chooser_folder().empty()) ok = store_.SaveChooserFolder(dlg_chooser_folder()) && ok;

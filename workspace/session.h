@@ -30,10 +30,15 @@ class Session {
   // from the start (off at first).
   bool WrapSearch() const { return wrap_search_; }
   void SetWrapSearch(bool on);
+  // "Bei main anhalten": a C program's debugging starts stopped at main rather than at
+  // the reset address (on at first).
+  bool StopAtMain() const { return stop_at_main_; }
+  void SetStopAtMain(bool on);
   // Writes the switch to the settings file when settings are kept.
   void KeepLineNumbers();
   void KeepSaveBeforeBuild();
   void KeepWrapSearch();
+  void KeepStopAtMain();
 
   // The editor's switches: Enter keeps the indentation, the bytes-and-cycles column
   // shows after a build (both on at first), assembler keywords are completed and
@@ -56,5 +61,6 @@ class Session {
   bool line_numbers_ = true;
   bool save_before_build_ = true;
   bool wrap_search_ = false;
+  bool stop_at_main_ = true;
   bool editor_[kEditorSwitches] = {true, true, false};
 };

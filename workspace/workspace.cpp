@@ -25,11 +25,13 @@ Workspace::Workspace(WorkspaceObserver& view)
       project_(session_, docs_, io_, target_, view),
       memory_(session_),
       job_(docs_, io_, view),
-      debugger_(docs_, view),
+      debugger_(docs_, io_, session_, target_, view),
       find_(docs_, project_, job_, work_) {
   current = this;
   // The simulator takes the target's CPU type.
   debugger_.cpu_type = [this] { return SizesOf(target_.Current()).s51_type; };
+  // An open project's image is the one debugged.
+  debugger_.project_image = [this] { return project_.IsOpen() ? project_.ImageBase() + ".ihx" : std::string(); };
   dlg_set_closed_hook(FocusAfterDialog);
   work_.on_progress = [&view](const std::string& what, double fraction) { view.WorkProgress(what, fraction); };
 }

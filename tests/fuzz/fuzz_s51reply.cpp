@@ -1,4 +1,5 @@
 // Simulator replies: split at the prompts in arbitrary pieces, then every parser on each.
+#include "core/disassembly.h"
 #include "core/s51dump.h"
 #include "core/s51reply.h"
 #include "fuzz/fuzz.h"
@@ -39,7 +40,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       ParseCodeBytes(reply, 8);
       DropEcho(reply, "info registers");
       ParseDump(reply, 0x20, 0x2F);
-      ParseDisassembly(reply);
+      const std::vector<DisasmRow> rows = ParseDisassembly(reply);
+      // The rows kept for the code view: however they overlap, none overlaps another.
+      Disassembly kept;
+      kept.Add(rows, false);
+      kept.Add(rows, true);
+      unsigned end = 0;
+      bool first = true;
+      for (const DisasmRow* r : kept.Around(rows.empty() ? 0 : rows[0].addr, 1000, 1000)) {
+        FuzzCheck(first || r->addr >= end, "kept rows do not overlap");
+        end = r->addr + static_cast<unsigned>(r->bytes.size());
+        first = false;
+      }
     }
   }
   size_t nuls = 0;

@@ -1,10 +1,12 @@
 // Line maps: the input as an assembler listing (relocated and not) and as C debug
 // records, then the map's queries; the same text through the other readers of these
-// files (the debug file's model, the line costs, the lines of an image).
+// files (the debug file's model, the line costs, the lines of an image), and as the head
+// of a C function whose parameters the debugger names.
 #include "core/cdb.h"
 #include "core/imagelines.h"
 #include "core/listing_cost.h"
 #include "core/srcmap.h"
+#include "core/watcheval.h"
 #include "fuzz/fuzz.h"
 
 std::vector<std::string> FuzzSeeds() {
@@ -31,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FuzzCheck(r.begin <= r.end && r.end <= 0x1000000u + 64, "a range is an address range");
       m.LineAt(r.begin);
       m.AddressesOf(r.line);
+      FuzzCheck(m.LineWithCodeFrom(r.line) != 0, "a line of a range has code from it on");
     }
     for (unsigned a : m.LineStarts()) m.IsLineStart(a);
   }
@@ -38,5 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CostFromListing(text, lines, true);
   CostFromCdb(text, "c.c", text);
   ImageLinesFromCdb(text, "/p");
+  // The same text as a C function's head.
+  for (const std::string& name : ParameterNames(text)) FuzzCheck(!name.empty(), "a parameter has a name");
   return 0;
 }

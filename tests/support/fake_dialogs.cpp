@@ -76,3 +76,13 @@ int FakeDialogs::choose_file(const char* title, int type, std::string& path) {
   path = f;
   return 0;
 }
+
+int FakeDialogs::popup(const std::vector<PopupItem>& items) {
+  std::string text;
+  for (const PopupItem& it : items) text += (text.empty() ? "" : "|") + (it.active ? it.label : "[" + it.label + "]");
+  shown.push_back({"popup", text, ""});
+  if (popups.empty()) return -1;
+  const int r = popups.front();
+  popups.pop_front();
+  return r;
+}

@@ -28,6 +28,9 @@ class FakeDialogs : public DialogBackend {
   // is given an existing file (recorded as kind "replace" with the path); default: no,
   // which cancels the chooser as the toolkit's chooser does.
   std::deque<bool> replace;
+  // Answers to pop-up menus (recorded as kind "popup" with the items joined by "|", an
+  // inactive one in brackets): the index chosen; default -1, none.
+  std::deque<int> popups;
 
   // Writes `text` to `path` and opens it with "&Oeffnen..." as a user would; returns
   // the new active document.
@@ -50,6 +53,7 @@ class FakeDialogs : public DialogBackend {
   // Only the texts of those offers.
   std::vector<std::string> OfferTexts() const;
   int choose_file(const char* title, int type, std::string& path) override;
+  int popup(const std::vector<PopupItem>& items) override;
   void help(const char* title, const char* text) override;
 
  private:
