@@ -1,5 +1,6 @@
 #include "core/imagelines.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <sstream>
 
 #include "core/numparse.h"
+#include "core/textfile.h"
 
 namespace {
 
@@ -133,6 +135,32 @@ std::vector<std::string> ImageModules(const std::string& dir, const std::string&
   }
   if (mods.empty()) mods.push_back(Join(dir, base));
   return mods;
+}
+
+std::string ImageOfModule(const std::string& dir, const std::string& base) {
+  // `dir` is empty for the root folder.
+  const std::string own = dir + "/" + base + ".ihx";
+  struct stat st;
+  if (lstat(own.c_str(), &st) == 0) return own;
+  const std::string module = Join(dir, base);
+  std::string found;
+  timespec newest = {0, 0};
+  DIR* d = opendir(dir.empty() ? "/" : dir.c_str());
+  for (dirent* entry; d && (entry = readdir(d));) {
+    const std::string name = entry->d_name;
+    if (name.size() <= 4 || name.compare(name.size() - 4, 4, ".ihx") != 0) continue;
+    const std::string path = dir + "/" + name;
+    const FileStamp stamp = StampOf(path.c_str());
+    if (!stamp.exists || stamp.mtime.tv_sec < newest.tv_sec ||
+        (stamp.mtime.tv_sec == newest.tv_sec && stamp.mtime.tv_nsec < newest.tv_nsec))
+      continue;
+    const std::vector<std::string> mods = ImageModules(dir, name.substr(0, name.size() - 4));
+    if (std::find(mods.begin(), mods.end(), module) == mods.end()) continue;
+    found = path;
+    newest = stamp.mtime;
+  }
+  if (d) closedir(d);
+  return found.empty() ? own : found;
 }
 
 ImageLines LoadImageLines(const std::string& dir, const std::string& base) {

@@ -43,6 +43,11 @@ ImageLines ImageLinesFromCdb(const std::string& cdb, const std::string& dir);
 // linker's script <base>.lk names, else the "Files Linked" of <base>.map, else <base>.
 std::vector<std::string> ImageModules(const std::string& dir, const std::string& base);
 
+// The image a module <dir>/<base> was built into: its own <base>.ihx where there is one,
+// else the newest image of the folder linked from it (a makefile's main.ihx for led.c),
+// else its own path all the same (which then does not exist).
+std::string ImageOfModule(const std::string& dir, const std::string& base);
+
 // Everything of the image <dir>/<base>.ihx: its C sources through <base>.cdb, and each
 // assembler module (one with a listing <module>.rst and a source <module>.asm, .a51 or .s
 // beside it, and no <module>.c) through its listing.

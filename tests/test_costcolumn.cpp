@@ -26,11 +26,13 @@
 #include "commands/file_commands.h"
 #include "commands/settings_commands.h"
 #include "commands/tool_commands.h"
+#include "core/project.h"
 #include "core/s51reply.h"
 #include "editor/MyEdi.h"
 #include "editor/cost_column.h"
 #include "support/fake_dialogs.h"
 #include "support/gui.h"
+#include "support/debugfix.h"
 #include "support/harness.h"
 #include "support/s51.h"
 #include "workspace/workspace.h"
@@ -315,6 +317,38 @@ TEST_F(CostColumnTest, OpenedFilesShowTheirLastBuild) {
   col = Column(e);
   ASSERT_FALSE(col->Rows().empty());
   EXPECT_EQ(StaleLines(col), RowLines(col));
+}
+
+// A C module linked into another one's image reads its lines from that image's debug
+// file: the second module of a makefile's image, and a project's module whose own debug
+// file is left over from something else.
+TEST_F(CostColumnTest, CModulesShowTheCodeOfTheImageTheyWereLinkedInto) {
+  BuildModules(tmp);
+  const int led_first = MarkerLine("dbg_led.c", "@led-first");
+  const int call_led = MarkerLine("dbg_main.c", "@call-led");
+  ASSERT_GT(led_first, 0);
+  ASSERT_GT(call_led, 0);
+  MyEdi* led = OpenTab(tmp / "dbg_led.c");
+  ASSERT_NE(led, nullptr);
+  ASSERT_NE(Column(led)->RowOf(led_first), nullptr) << "dbg_led.c has no image of its own";
+  EXPECT_GT(Column(led)->RowOf(led_first)->cost.bytes(), 0);
+
+  Project p;
+  p.sources = {"dbg_led.c", "dbg_main.c"};
+  p.target.part = "STC89C52RC";  // the fixture keeps data in external RAM
+  ASSERT_TRUE(Ws().project().Create(tmp / "proj.qwp", p));
+  Build();
+  ASSERT_TRUE(FileExists(tmp / "proj.ihx")) << ReadFile(tmp / "proj.log");
+  // dbg_main.cdb, the makefile's, says nothing any more about what the project built.
+  WriteFile(tmp / "dbg_main.cdb", "M:dbg_main\n");
+  MyEdi* main = OpenTab(tmp / "dbg_main.c");
+  ASSERT_NE(main, nullptr);
+  ASSERT_NE(Column(main)->RowOf(call_led), nullptr);
+  EXPECT_EQ(StaleLines(Column(main)), std::vector<int>{});
+  ASSERT_NE(Column(led)->RowOf(led_first), nullptr);
+  // Without the project the module goes back to its folder's images.
+  Ws().project().Close();
+  EXPECT_EQ(Column(main)->RowOf(call_led), nullptr);
 }
 
 // "Bytes und Zyklen" hides the column and the sum, and shows them again; the time goes

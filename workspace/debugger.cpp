@@ -97,31 +97,7 @@ bool ByteValue(const std::string& text, unsigned* v) {
 
 }  // namespace
 
-std::string ImageOf(const MyEdi* e) {
-  const std::string dir = FolderOf(e->FPath);
-  const std::string own = dir + "/" + e->FName + ".ihx";
-  struct stat st;
-  if (lstat(own.c_str(), &st) == 0) return own;
-  // Another image of the folder linked from this module (a makefile's main.ihx for
-  // led.c): the newest one whose link script or map names it.
-  std::string found;
-  timespec newest = {0, 0};
-  const std::string module = dir + "/" + e->FName;
-  DIR* d = opendir(dir.empty() ? "/" : dir.c_str());
-  for (dirent* entry; d && (entry = readdir(d));) {
-    const std::string name = entry->d_name;
-    if (name.size() <= 4 || name.compare(name.size() - 4, 4, ".ihx") != 0) continue;
-    const std::string path = dir + "/" + name;
-    const FileStamp stamp = StampOf(path.c_str());
-    if (!stamp.exists || Older(stamp.mtime, newest)) continue;
-    const std::vector<std::string> mods = ImageModules(dir, name.substr(0, name.size() - 4));
-    if (std::find(mods.begin(), mods.end(), module) == mods.end()) continue;
-    found = path;
-    newest = stamp.mtime;
-  }
-  if (d) closedir(d);
-  return found.empty() ? own : found;
-}
+std::string ImageOf(const MyEdi* e) { return ImageOfModule(FolderOf(e->FPath), e->FName); }
 
 std::string ImageFileProblem(const std::string& ihx) {
   if (!StampOf(ihx.c_str()).exists) return "Erst übersetzen: --" + ihx + "-- fehlt.";

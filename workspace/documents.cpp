@@ -230,6 +230,12 @@ void Documents::SelectionCost(MyEdi* e, const std::string& text) {
   if (e == active_) view_.SelectionCost(e, text);
 }
 
+void Documents::SetProjectBuild(const std::string& image, const std::vector<std::string>& sources) {
+  sense_.project_image = image;
+  sense_.project_sources = sources;
+  for (MyEdi* e : docs_) UpdateLineCosts(e);
+}
+
 const EditorSense& Documents::Sense() const {
   const TargetSettings& t = target_.Current();
   if (!sense_made_ || sense_target_ != t) {

@@ -67,6 +67,9 @@ class Documents : public EditorHooks {
   void ShowLineNumbers(bool on);
   // The editor's switches of the session changed: every document follows them.
   void EditorSwitchesChanged();
+  // A project opened (its image <folder>/<name>.ihx and its sources) or closed (empty):
+  // the bytes-and-cycles columns of its C sources read that image's debug records.
+  void SetProjectBuild(const std::string& image, const std::vector<std::string>& sources);
 
   // EditorHooks: the status fields and the tab's colour follow the active editor, and
   // the editors go by the target in force and the session's switches.

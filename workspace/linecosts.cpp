@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "core/imagelines.h"
 #include "core/listing_cost.h"
 #include "core/srcmap.h"
 #include "core/textfile.h"
 #include "editor/MyEdi.h"
 #include "editor/bufmem.h"
 #include "editor/cost_column.h"
+#include "editor/sense.h"
 
 namespace {
 
@@ -61,6 +63,19 @@ std::vector<int> Edited(Fl_Text_Buffer* b, const std::vector<CostColumn::Row>& r
   return edited;
 }
 
+// The image the source `path` (<base>.c) was linked into: the open project's when it is
+// one of the project's sources, else its own or the one of its folder linked from it.
+std::string ImageBuiltFrom(const MyEdi* e, const std::string& path, const std::string& base) {
+  if (const EditorHooks* hooks = e->Hooks()) {
+    const EditorSense& sense = hooks->Sense();
+    for (const std::string& s : sense.project_sources)
+      if (s == path && !sense.project_image.empty()) return sense.project_image;
+  }
+  const size_t slash = base.rfind('/');
+  return slash == std::string::npos ? base + ".ihx"
+                                    : ImageOfModule(base.substr(0, slash), base.substr(slash + 1));
+}
+
 }  // namespace
 
 void UpdateLineCosts(MyEdi* e) {
@@ -80,7 +95,10 @@ void UpdateLineCosts(MyEdi* e) {
   std::vector<Side> sides;
   Side a, c;
   if (kind == KIND_C) {
-    if (ReadSide(base + ".cdb", &c) && ReadSide(base + ".rst", &a)) sides = {c, a};
+    // The line records are in the debug file of the image the source was linked into.
+    const std::string image = ImageBuiltFrom(e, path, base);
+    if (ReadSide(image.substr(0, image.size() - 4) + ".cdb", &c) && ReadSide(base + ".rst", &a))
+      sides = {c, a};
   } else if (ReadSide(base + ".rst", &a) || ReadSide(base + ".lst", &a)) {
     sides = {a};
   }

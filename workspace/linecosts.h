@@ -1,7 +1,9 @@
 // The bytes and cycles of each line of a document, read from what the last build left
 // beside its source and handed to its column (editor/cost_column.h): for assembler the
 // linker's relocated listing base.rst (else the assembler's base.lst), for C the debug
-// records base.cdb with the listing base.rst of the assembler file SDCC wrote.
+// records of the image the source was linked into (base.cdb, the open project's image's,
+// or a makefile's main.cdb for led.c) with the listing base.rst of the assembler file
+// SDCC wrote.
 #pragma once
 class MyEdi;
 

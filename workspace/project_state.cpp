@@ -84,6 +84,7 @@ void ProjectState::Use(const std::string& file, const Project& p) {
     Store();
   };
   target_.UseProject(&data_.target);
+  docs_.SetProjectBuild(ImageBase() + ".ihx", Sources());
   NoteRecent(file_);
   view_.ProjectChanged(Name());
 }
@@ -140,6 +141,7 @@ void ProjectState::Close() {
   suspended_ = false;
   target_.on_project_change = nullptr;
   target_.UseProject(nullptr);
+  docs_.SetProjectBuild("", {});
   view_.ProjectChanged("");
 }
 
@@ -184,6 +186,7 @@ void ProjectState::Reload() {
   stamp_ = StampOf(file_.c_str());
   suspended_ = false;
   target_.UseProject(&data_.target);
+  docs_.SetProjectBuild(ImageBase() + ".ihx", Sources());
 }
 
 void ProjectState::LoadRecent() {
