@@ -1,6 +1,7 @@
 #include "app/debugpane.h"
 
 #include <FL/Fl.H>
+#include <FL/fl_draw.H>
 #include <FL/Fl_Grid.H>
 #include <FL/Fl_Hold_Browser.H>
 #include <FL/Fl_Input.H>
@@ -29,7 +30,7 @@ constexpr int kColGap = 6;  // as the sheet's widths count it
 constexpr int kFlagsPerRow = 4;
 constexpr int kFont = FL_COURIER, kSize = 12;
 constexpr int kMargin = 6, kGap = 6;
-constexpr int kButtonH = 24, kButtonRows = 2, kButtonCols = 4, kButtonGap = 4;
+constexpr int kButtonH = 24, kButtonGap = 4;
 constexpr int kMessageLines = 3;
 constexpr int kTabRow = 24;
 constexpr int kFieldH = 24;
@@ -108,14 +109,38 @@ Fl_Flex* ViewColumn(int x, int y, int w, int h, const char* label) {
 
 }  // namespace
 
+namespace {
+
+// The widest button label with the button's frame around it.
+int ButtonWidth() {
+  static const char* const kLongest[] = {"Prozedurschritt", "Zur\xC3\xBC" "cksetzen", "Bis Cursor"};
+  fl_font(FL_HELVETICA, kSize);
+  int label = 0;
+  for (const char* l : kLongest) label = std::max(label, static_cast<int>(fl_width(l)));
+  return label + 16;
+}
+
+int ButtonsWide(int cols) { return cols * ButtonWidth() + (cols - 1) * kButtonGap + 2 * kMargin; }
+
+// The buttons in the order they are laid out, row by row.
+const DebugPane::Button kButtonOrder[] = {
+    DebugPane::kStep,     DebugPane::kStepOver, DebugPane::kStepOut, DebugPane::kRunToCursor,
+    DebugPane::kContinue, DebugPane::kHalt,     DebugPane::kReset,   DebugPane::kQuit};
+
+}  // namespace
+
 int DebugPane::MinWidth() {
+  // The buttons' labels, three a row; the values and the views scroll sideways below
+  // the pane's full width.
+  return ButtonsWide(3);
+}
+
+int DebugPane::Width() {
   // A memory view: the address, 16 bytes, their characters, the frame, a scroll bar.
   const int row = DebugTable::CharsWide(6) + 8 + 16 * (DebugTable::CharsWide(2) + 5) + 5 +
                   DebugTable::CharsWide(16) + 8 + 4 + kScrollBar + 4;
-  return std::max(DebugPaneSheet().w + kScrollBar, row) + 2 * kMargin;
+  return std::max(MinWidth(), std::max(DebugPaneSheet().w + kScrollBar, row) + 2 * kMargin) + 20;
 }
-
-int DebugPane::Width() { return MinWidth() + 20; }
 
 DebugPane::DebugPane(int x, int y, int w, int h)
     : Fl_Flex(x, y, w, h, Fl_Flex::COLUMN), model_(std::make_unique<DebugModel>()) {
@@ -127,20 +152,13 @@ DebugPane::DebugPane(int x, int y, int w, int h)
   static const char* const kLabels[kButtonCount] = {
       "Schritt", "Weiter", "Anhalten", "Zur\xC3\xBC" "cksetzen", "Beenden", "Prozedurschritt",
       "R\xC3\xBC" "cksprung", "Bis Cursor"};
-  static const Button kPlace[kButtonRows][kButtonCols] = {
-      {kStep, kStepOver, kStepOut, kRunToCursor}, {kContinue, kHalt, kReset, kQuit}};
-  Fl_Grid* grid = new Fl_Grid(0, 0, w, kButtonRows * kButtonH + (kButtonRows - 1) * kButtonGap);
-  grid->layout(kButtonRows, kButtonCols, 0, kButtonGap);
-  for (int r = 0; r < kButtonRows; ++r)
-    for (int c = 0; c < kButtonCols; ++c) {
-      const Button b = kPlace[r][c];
-      Fl_Button* btn = PaneButton(kLabels[b]);
-      btn->callback(OnButton, this);
-      grid->widget(btn, r, c);
-      buttons_[b] = btn;
-    }
-  grid->end();
-  fixed(grid, grid->h());
+  button_grid_ = new Fl_Grid(0, 0, w, 2 * kButtonH + kButtonGap);
+  for (Button b : kButtonOrder) {
+    Fl_Button* btn = PaneButton(kLabels[b]);
+    btn->callback(OnButton, this);
+    buttons_[b] = btn;
+  }
+  button_grid_->end();
 
   message_ = new Fl_Box(0, 0, w, kMessageLines * (kSize + 4));
   message_->labelsize(kSize);
@@ -148,11 +166,42 @@ DebugPane::DebugPane(int x, int y, int w, int h)
   fixed(message_, message_->h());
 
   BuildValues(w);
-  fixed(values_, kSheetH);
   BuildViews(w, h);
   end();
+  Fit(w);
   layout();
   Clear();
+}
+
+void DebugPane::Fit(int w) {
+  const int cols = w >= ButtonsWide(4) ? 4 : 3;
+  if (cols != button_cols_) {
+    button_cols_ = cols;
+    const int rows = (kButtonCount + cols - 1) / cols;
+    button_grid_->clear_layout();
+    button_grid_->layout(rows, cols, 0, kButtonGap);
+    for (int i = 0; i < kButtonCount; ++i) {
+      Fl_Button* b = buttons_[kButtonOrder[i]];
+      // A cell takes its widget's size as its least: the grid shares out the width.
+      b->size(0, kButtonH);
+      button_grid_->widget(b, i / cols, i % cols);
+      b->show();  // clear_layout hid them
+    }
+    fixed(button_grid_, rows * kButtonH + (rows - 1) * kButtonGap);
+  }
+  const int sheet = w - 2 * kMargin >= DebugPaneSheet().w ? kSheetH : kSheetH + kScrollBar;
+  if (sheet != sheet_h_) {
+    sheet_h_ = sheet;
+    fixed(values_, sheet);
+  }
+}
+
+void DebugPane::resize(int x, int y, int w, int h) {
+  const int cols = button_cols_;
+  Fit(w);
+  Fl_Flex::resize(x, y, w, h);
+  // The grid may keep its size while its columns change.
+  if (cols != button_cols_) button_grid_->layout();
 }
 
 DebugPane::~DebugPane() = default;

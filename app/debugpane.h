@@ -20,6 +20,7 @@
 class CodeTable;
 class Fl_Hold_Browser;
 class Fl_Input;
+class Fl_Grid;
 class Fl_Scroll;
 class Fl_Tabs;
 class MemTable;
@@ -30,10 +31,11 @@ struct DebugModel;
 
 class DebugPane : public Fl_Flex {
  public:
-  // The narrowest it gets, from the fonts: the registers in three columns, and a memory
-  // view's row of 16 bytes with their characters, each beside a scroll bar. It opens a
-  // little wider.
+  // The narrowest it gets, from the fonts: its buttons' labels, four a row. Narrower than
+  // Width() the registers and the memory views scroll sideways.
   static int MinWidth();
+  // The width that shows everything: the registers in three columns, and a memory view's
+  // row of 16 bytes with their characters, each beside a scroll bar, and a little more.
   static int Width();
 
   // The shown values, by column: PC to DPTR, R0 to R7, the ports and the clocks.
@@ -58,6 +60,7 @@ class DebugPane : public Fl_Flex {
 
   DebugPane(int x, int y, int w, int h);
   ~DebugPane() override;
+  void resize(int x, int y, int w, int h) override;
 
   // Shows a new state; values that differ from the state shown before are coloured.
   // The first state after Clear marks nothing.
@@ -121,6 +124,9 @@ class DebugPane : public Fl_Flex {
   static void OnXramAddress(Fl_Widget* w, void* data);
   void BuildValues(int w);
   void BuildViews(int w, int h);
+  // The buttons four a row where the pane is wide enough, else three; the registers'
+  // sheet with room for its sideways scroll bar where it is narrower than the sheet.
+  void Fit(int w);
   void Put(Fl_Box* box, const std::string& text, bool changed);
   void ShowTimes();
   void FillShown();
@@ -133,6 +139,9 @@ class DebugPane : public Fl_Flex {
   Fl_Box* message_ = nullptr;
   Fl_Scroll* values_ = nullptr;
   Fl_Button* buttons_[kButtonCount] = {};
+  Fl_Grid* button_grid_ = nullptr;
+  int button_cols_ = 0;
+  int sheet_h_ = 0;
   Fl_Button* stopwatch_ = nullptr;
   Fl_Tabs* views_ = nullptr;
   Fl_Group* view_[kViewCount] = {};

@@ -98,6 +98,7 @@ bool WorkArea::Show(Fl_Widget* pane, bool show) {
     pane->hide();
   }
   (pane == message_ ? sizes_.message : sizes_.debug) = show;
+  if (pane == debug_ && show) debug_fitted_ = true;
   Arrange();
   return had_keyboard;
 }
@@ -117,15 +118,24 @@ void WorkArea::resize(int X, int Y, int W, int H) {
 void WorkArea::Dragged(Fl_Widget* w, void*) {
   WorkArea* a = static_cast<WorkArea*>(w);
   if (a->Shown(a->message_)) a->sizes_.message_h = a->message_->h();
-  if (a->Shown(a->debug_)) a->sizes_.debug_w = a->debug_->w();
+  if (a->Shown(a->debug_) && a->debug_->w() != a->shown_debug_w_) {
+    a->sizes_.debug_w = a->debug_->w();
+    a->debug_fitted_ = false;
+  }
 }
 
 void WorkArea::Arrange() {
   const PaneMinimum min = Minimum();
-  const PaneRects r = ArrangePanes({x(), y(), w(), h()}, sizes_, min);
+  // Until its border is dragged, the debug pane takes at most half the area (never less
+  // than its minimum): in a small window the source it stops in stays readable, and its
+  // registers and memory views scroll sideways instead.
+  PaneSizes s = sizes_;
+  if (debug_fitted_) s.debug_w = std::min(s.debug_w, std::max(min.debug_w, w() / 2));
+  const PaneRects r = ArrangePanes({x(), y(), w(), h()}, s, min);
   tabs_->resize(r.tabs.x, r.tabs.y, r.tabs.w, r.tabs.h);
   if (Shown(message_)) message_->resize(r.message.x, r.message.y, r.message.w, r.message.h);
   if (Shown(debug_)) debug_->resize(r.debug.x, r.debug.y, r.debug.w, r.debug.h);
+  shown_debug_w_ = r.debug.w;
   init_sizes();
   size_range(tabs_, min.tabs_w, min.tabs_h);
   size_range(message_, min.tabs_w, min.message_h);

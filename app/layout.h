@@ -31,7 +31,8 @@ class DocTabs : public Fl_Tabs {
 };
 
 // The work area: the tabs, the message pane and the debug pane tile it without gaps or
-// overlaps. The panes keep their size (the one last dragged) and the tabs take the rest.
+// overlaps. The panes keep their size (the one last dragged) and the tabs take the rest;
+// the debug pane opens at most half the width.
 class WorkArea : public Fl_Tile {
  public:
   WorkArea(int X, int Y, int W, int H, Fl_Widget* tabs, Fl_Widget* message, Fl_Widget* debug);
@@ -57,6 +58,10 @@ class WorkArea : public Fl_Tile {
   Fl_Widget* message_;
   Fl_Widget* debug_;
   PaneSizes sizes_;
+  // The debug pane was opened and its border not dragged since: it takes at most half
+  // the area. The width Arrange gave it, to tell a drag of its border from another's.
+  bool debug_fitted_ = false;
+  int shown_debug_w_ = 0;
 };
 
 class Fl_Window;

@@ -56,8 +56,8 @@ bool Overlap(const Fl_Widget* a, const Fl_Widget* b) {
 
 // Every visible widget under `g` inside its parent and the window; visible siblings apart
 // (the tabs' editors lie on each other, and a scroll's content runs under its scroll
-// bars and past its edges, which it clips).
-void CheckTree(const Fl_Group* g, std::vector<std::string>& out) {
+// bars and past its edges, which it clips: `clipped` for what lies inside one).
+void CheckTree(const Fl_Group* g, std::vector<std::string>& out, bool clipped = false) {
   const bool scroll = dynamic_cast<const Fl_Scroll*>(g) != nullptr;
   const bool tabs = dynamic_cast<const Fl_Tabs*>(g) != nullptr;
   // Children of a window have the window's coordinates.
@@ -67,12 +67,12 @@ void CheckTree(const Fl_Group* g, std::vector<std::string>& out) {
     const Fl_Widget* c = g->child(i);
     if (!c->visible()) continue;
     shown.push_back(c);
-    const bool content = scroll && !dynamic_cast<const Fl_Scrollbar*>(c);
+    const bool content = clipped || (scroll && !dynamic_cast<const Fl_Scrollbar*>(c));
     if (!content && !Inside(c, gx, gy, g->w(), g->h()))
       out.push_back(Name(c) + " outside its parent " + Name(g));
     if (!content && !Inside(c, 0, 0, Win()->w(), Win()->h()))
       out.push_back(Name(c) + " outside the window");
-    if (c->as_group()) CheckTree(c->as_group(), out);
+    if (c->as_group()) CheckTree(c->as_group(), out, content);
   }
   if (tabs || scroll) return;
   for (size_t i = 0; i < shown.size(); ++i)
@@ -258,12 +258,20 @@ TEST_F(Layout, DebugPaneShowsItsValuesWholeAboveTheViews) {
   p->Show(s);
   Pump(0.05);
   EXPECT_EQ(Problems("debug pane"), "");
-  // Even in the smallest window the values show whole, without a scroll bar, and the
-  // views below them keep room for a dozen rows.
+  // In the smallest window the source keeps half the area; the values show their whole
+  // height (no vertical scroll bar) and scroll sideways, and the views below them keep
+  // room for ten rows.
   Fl_Scroll* values = p->Values();
+  const WorkArea* area = Win()->work_area();
+  EXPECT_GE(Tabs()->w(), area->w() / 2);
   EXPECT_FALSE(values->scrollbar.visible()) << "the values of a 600-pixel window fit";
-  EXPECT_FALSE(values->hscrollbar.visible()) << "the values of a 600-pixel window fit";
-  EXPECT_GE(p->Views()->h(), 12 * 16 + 40);
+  EXPECT_GE(p->Views()->h(), 10 * 16 + 40);
+  // A window wide enough shows the pane at its full width, the values whole.
+  Size(kWindowMinW + 600, kWindowMinH);
+  EXPECT_EQ(p->w(), DebugPane::Width());
+  EXPECT_FALSE(values->hscrollbar.visible()) << "the values fit beside a wide enough window's source";
+  EXPECT_EQ(Problems("debug pane in a wider window"), "");
+  Size(kWindowMinW, kWindowMinH);
   EXPECT_EQ(p->Views()->y() + p->Views()->h() + 6, p->y() + p->h());
   // The views' row of tabs holds a whole label at every size of the pane.
   for (int h : {static_cast<int>(kWindowMinH), kWindowMinH + 500}) {
