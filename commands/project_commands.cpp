@@ -47,7 +47,7 @@ void cb_NeuesProjekt(Fl_Widget*, void*) {
   if (folder.empty()) folder = "/";
   const std::string last = folder.substr(folder.rfind('/') + 1);
   const std::string proposal = NameProblem(folder, last).empty() ? last : "projekt";
-  const char* answer = dlg_input("Name des neuen Projekts:", proposal.c_str());
+  const char* answer = dlg_input_selected("Name des neuen Projekts:", proposal.c_str());
   if (!answer) return;
   std::string name = Trimmed(answer);
   if (HasProjectExt(name)) name.resize(name.size() - std::string(kProjectExt).size());

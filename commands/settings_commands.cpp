@@ -83,7 +83,7 @@ void cb_Taktfrequenz(Fl_Widget*, void*) {
   if (!ws) return;
   TargetSettings t = ws->target().Current();
   const std::string now = FormatClockHz(t.clock_hz);
-  const char* typed = dlg_input("Taktfrequenz des Zielsystems (z. B. 11,0592 MHz):", now.c_str());
+  const char* typed = dlg_input_selected("Taktfrequenz des Zielsystems (z. B. 11,0592 MHz):", now.c_str());
   if (!typed) return;
   unsigned long hz = 0;
   if (!ParseClockHz(typed, &hz)) {

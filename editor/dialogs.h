@@ -52,7 +52,8 @@ void dlg_alert(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 int dlg_choice(const char* fmt, const char* b0, const char* b1, const char* b2, ...)
     __attribute__((format(printf, 1, 5)));
 const char* dlg_input(const char* label, const char* deflt);
-// fl_input with the default text selected: typing replaces it (the search text).
+// fl_input with the default text selected: typing replaces it (the search text, a
+// proposed name or clock).
 const char* dlg_input_selected(const char* label, const char* deflt);
 // The input dialog with offers (editor/offer_dialog.h), `offers_label` before the list.
 const char* dlg_input_offers(const char* label, const char* deflt, const char* offers_label,
